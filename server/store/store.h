@@ -1,34 +1,54 @@
 // Storage: the database behind the server, one connection per worker thread.
 #pragma once
 
+#include <QDate>
+#include <QDateTime>
 #include <QSqlDatabase>
+#include <QSqlQuery>
 #include <QString>
 
 #include <memory>
 #include <stdexcept>
+#include <type_traits>
 
 namespace store {
 
 class StoreError : public std::runtime_error {
 public:
     using std::runtime_error::runtime_error;
+    explicit StoreError(const QString& text) : std::runtime_error(text.toStdString()) {}
+    QString text() const { return QString::fromUtf8(what()); }
 };
 
+// SQL written for both engines keeps to plain types (INTEGER, TEXT, REAL through the schema), unquoted
+// upper-case names and "?" placeholders. PostgreSQL folds unquoted names to lower case, also in the
+// names of result columns, so a result table takes its column names from its own declaration, never
+// from the query's record. "INSERT ... RETURNING key" works on both engines.
 class Store {
 public:
     // url: "sqlite:PATH" or "postgresql://user:pass@host:port/db". Throws StoreError for a bad url.
     explicit Store(const QString& url);
+    // Closes the connections of every thread; call it after the threads using the store have stopped.
     ~Store();
     Store(const Store&) = delete;
     Store& operator=(const Store&) = delete;
 
     // Creates or upgrades the schema to the current version; call once before serving.
     void migrate();
+    // The schema version the database is at (0 for an empty database).
+    int schemaVersion();
     // The calling thread's own connection, opened on first use. Throws StoreError when it cannot open.
+    // The connection is closed when the thread ends or the store is destroyed.
     QSqlDatabase db();
 
     bool isSqlite() const;
     QString url() const;
+
+    // Starts a transaction that will write: on SQLite it takes the write lock at once, so that a
+    // transaction that reads before it writes waits for other writers instead of failing as busy.
+    void beginTransaction(QSqlDatabase& db);
+    // After rows were inserted with explicit keys: moves PostgreSQL's key sequences past them.
+    void syncKeySequences(QSqlDatabase& db);
 
 private:
     struct Impl;
@@ -39,17 +59,16 @@ private:
 template <class Fn> auto inTransaction(Store& s, Fn&& fn)
 {
     QSqlDatabase db = s.db();
-    if (!db.transaction())
-        throw StoreError("transaction could not start");
+    s.beginTransaction(db);
     try {
         if constexpr (std::is_void_v<decltype(fn(db))>) {
             fn(db);
             if (!db.commit())
-                throw StoreError("commit failed");
+                throw StoreError(QStringLiteral("İşlem kaydedilemedi"));
         } else {
             auto r = fn(db);
             if (!db.commit())
-                throw StoreError("commit failed");
+                throw StoreError(QStringLiteral("İşlem kaydedilemedi"));
             return r;
         }
     } catch (...) {
@@ -57,5 +76,20 @@ template <class Fn> auto inTransaction(Store& s, Fn&& fn)
         throw;
     }
 }
+
+// Statement helpers that turn a driver failure into a StoreError carrying the driver's text.
+QSqlQuery prepare(const QSqlDatabase& db, const QString& sql);
+void exec(QSqlQuery& q);                                        // a prepared query with its values bound
+QSqlQuery exec(const QSqlDatabase& db, const QString& sql);     // a plain statement
+
+// Dates are stored as ISO 8601 text, which sorts in time order on both engines.
+QString dateText(const QDate& d);         // 2026-03-02
+QString timeText(const QDateTime& t);     // 2026-03-02T14:05:09
+QDate dateFromText(const QString& s);
+QDateTime timeFromText(const QString& s);
+
+// The text a catalogue search compares: Turkish letters folded to plain capitals, blanks collapsed.
+// Catalogue rows keep this form of their codes and names in STOK.ARAMA.
+QString searchKey(const QString& text);
 
 } // namespace store
