@@ -1,0 +1,105 @@
+// Takes screenshots of the client's windows against a running server: signs in with the given
+// credentials, then saves a PNG of the sign-in dialog, each tab and each dialog it meets.
+#include "app/tabpainter.h"
+#include "app/unit1.h"
+#include "kit/ui/modal.h"
+#include "kit/ui/style.h"
+#include "session/girisformu.h"
+
+#include <QApplication>
+#include <QCommandLineParser>
+#include <QDialog>
+#include <QDir>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QStyleFactory>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QTextStream>
+#include <QTimer>
+
+#include <cstdio>
+
+namespace {
+
+QString outDir;
+int shotNo = 0;
+
+void save(QWidget* w, const QString& name)
+{
+    const QString file = QDir(outDir).filePath(QStringLiteral("%1-%2.png").arg(++shotNo, 2, 10, QLatin1Char('0')).arg(name));
+    w->grab().save(file);
+    QTextStream(stdout) << file << Qt::endl;
+}
+
+void wait(int ms)
+{
+    QEventLoop loop;
+    QTimer::singleShot(ms, &loop, &QEventLoop::quit);
+    loop.exec();
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QApplication app(argc, argv);
+    QCommandLineParser p;
+    p.addHelpOption();
+    p.addOption({QStringLiteral("sunucu"), QStringLiteral("server host:port"), QStringLiteral("adres"), QStringLiteral("127.0.0.1:9090")});
+    p.addOption({QStringLiteral("web"), QStringLiteral("web host root"), QStringLiteral("adres"), QStringLiteral("http://127.0.0.1:9091/")});
+    p.addOption({QStringLiteral("kullanici"), QStringLiteral("user name"), QStringLiteral("ad")});
+    p.addOption({QStringLiteral("sifre"), QStringLiteral("password"), QStringLiteral("sifre")});
+    p.addOption({QStringLiteral("cikti"), QStringLiteral("output folder"), QStringLiteral("klasor"), QStringLiteral(".")});
+    p.addOption({QStringLiteral("boyut"), QStringLiteral("window size WxH"), QStringLiteral("boyut"), QStringLiteral("1366x768")});
+    p.process(app);
+    outDir = p.value(QStringLiteral("cikti"));
+    QDir().mkpath(outDir);
+    const QStringList size = p.value(QStringLiteral("boyut")).split(QLatin1Char('x'));
+    const QStringList server = p.value(QStringLiteral("sunucu")).split(QLatin1Char(':'));
+
+    kit::applyStyle(app, new TTabColorControlStyleHook(QStyleFactory::create(QStringLiteral("Fusion"))));
+    ProgramAyari ayar = ProgramAyari::varsayilan();
+    ayar.sunucuHost = server.value(0);
+    ayar.sunucuPort = server.value(1).toInt();
+    ayar.webAdresi = p.value(QStringLiteral("web"));
+
+    const QString user = p.value(QStringLiteral("kullanici"));
+    const QString pass = p.value(QStringLiteral("sifre"));
+    bool signInShown = false;
+    kit::setEndHook([] {
+        std::fprintf(stderr, "tezval-ekran: the program would have ended here (sign-in did not succeed)\n");
+        std::_Exit(3);
+    });
+    kit::setModalHook([&](QDialog& d) {
+        if (auto* g = qobject_cast<Tgirisform*>(&d)) {
+            if (signInShown)
+                return;
+            signInShown = true;
+            g->adi->setText(user);
+            g->sifre->setText(pass);
+            save(g, QStringLiteral("giris"));
+            g->Button1->click();
+            return;
+        }
+        save(&d, d.objectName().isEmpty() ? QStringLiteral("dialog") : d.objectName());
+        d.reject();
+    });
+
+    TForm1 form(ayar);
+    form.FormCreate();
+    form.resize(size.value(0).toInt(), size.value(1).toInt());
+    form.show();
+    wait(1500);
+    QTabWidget* tabs = form.sPageControl1;
+    for (int i = 0; i < tabs->count(); ++i) {
+        if (!tabs->isTabVisible(i))
+            continue;
+        tabs->setCurrentIndex(i);
+        wait(800);
+        save(&form, QStringLiteral("sekme-") + tabs->widget(i)->objectName());
+    }
+    QTimer::singleShot(0, &form, [&form] { form.close(); }); // the exit question, answered No by the hook
+    wait(500);
+    return 0;
+}
