@@ -3,6 +3,7 @@
 
 #include "store/schema.h"
 
+#include <QDir>
 #include <QSqlDatabase>
 #include <QSqlError>
 
@@ -26,7 +27,7 @@ TEST(StoreAddress, RefusesWhatItCannotOpen)
 TEST(StoreAddress, AcceptsBothEnginesWithoutConnecting)
 {
     TempStore t(false);
-    const store::Store uri(QStringLiteral("sqlite://") + t.dir.filePath(QStringLiteral("x.db")));
+    const store::Store uri(QStringLiteral("sqlite://") + QDir(t.database.directory()).filePath(QStringLiteral("x.db")));
     EXPECT_TRUE(uri.isSqlite());
     // No server listens there: a PostgreSQL address is only parsed until the first connection.
     store::Store pg(QStringLiteral("postgresql://tezval:gizli%40sifre@127.0.0.1:1/tezval?sslmode=disable"));
