@@ -3,6 +3,7 @@
 
 #include "store/schema.h"
 
+#include <QDir>
 #include <QSqlDatabase>
 #include <QSqlError>
 
@@ -16,6 +17,7 @@ using storetest::TempStore;
 
 TEST(StoreAddress, RefusesWhatItCannotOpen)
 {
+    TEZVAL_SQLITE_RUN_ONLY("parsing an address does not depend on the engine under test");
     for (const char* url : {"", "sqlite:", "sqlite:   ", "sqlite::memory:", "mysql://u:p@host/db",
                             "postgresql://u:p@host:5432/", "postgresql:///tezval", "tezval.db"}) {
         SCOPED_TRACE(url);
@@ -25,8 +27,9 @@ TEST(StoreAddress, RefusesWhatItCannotOpen)
 
 TEST(StoreAddress, AcceptsBothEnginesWithoutConnecting)
 {
+    TEZVAL_SQLITE_RUN_ONLY("parsing an address does not depend on the engine under test");
     TempStore t(false);
-    const store::Store uri(QStringLiteral("sqlite://") + t.dir.filePath(QStringLiteral("x.db")));
+    const store::Store uri(QStringLiteral("sqlite://") + QDir(t.database.directory()).filePath(QStringLiteral("x.db")));
     EXPECT_TRUE(uri.isSqlite());
     // No server listens there: a PostgreSQL address is only parsed until the first connection.
     store::Store pg(QStringLiteral("postgresql://tezval:gizli%40sifre@127.0.0.1:1/tezval?sslmode=disable"));
@@ -77,7 +80,7 @@ TEST(StoreMigrate, RefusesADatabaseNewerThanItself)
     }
 }
 
-TEST(StoreConnection, EveryThreadsConnectionChecksKeysAndUsesWal)
+TEST(StoreConnection, EveryThreadsConnectionChecksKeys)
 {
     TempStore t;
     const auto check = [&](std::string* failure) {
@@ -85,6 +88,19 @@ TEST(StoreConnection, EveryThreadsConnectionChecksKeysAndUsesWal)
         QSqlQuery q(db);
         if (q.exec(QStringLiteral("INSERT INTO KULLANICI (CARINO, KULLANICIADI, SIFRE) VALUES (999, 'YOK', 'X')")))
             *failure += "a user of a missing account was stored; ";
+    };
+    std::string onMain, onWorker;
+    check(&onMain);
+    std::thread([&] { check(&onWorker); }).join();
+    EXPECT_EQ(onMain, "");
+    EXPECT_EQ(onWorker, "");
+}
+
+TEST(StoreConnection, EveryThreadsSqliteConnectionUsesWal)
+{
+    TEZVAL_SQLITE_RUN_ONLY("the write-ahead log is SQLite's journal mode, set per connection");
+    TempStore t;
+    const auto check = [&](std::string* failure) {
         if (scalar(*t.store, QStringLiteral("PRAGMA journal_mode")).toString() != QLatin1String("wal"))
             *failure += "not in WAL mode; ";
     };
