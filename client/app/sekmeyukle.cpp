@@ -6,12 +6,32 @@
 #include "remote/beklesinu.h"
 #include "session/utils.h"
 
+#include <QCoreApplication>
 #include <QTabWidget>
 
 #include <memory>
 
-void SekmeYukle(QWidget* owner, SekmeYukleme y)
+namespace {
+
+// The grid's own mark that a load runs; only the UI thread reads or writes it.
+constexpr const char* kYukleniyor = "sekmeYukleniyor";
+
+} // namespace
+
+bool SekmeYukleniyor(const kit::Grid* grid) { return grid->property(kYukleniyor).toBool(); }
+
+void SekmeYuklemesiniBekle(const kit::Grid* grid)
 {
+    // The worker may need the UI thread meanwhile (its connection messages), so wait by handling events.
+    while (SekmeYukleniyor(grid))
+        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 20);
+}
+
+bool SekmeYukle(QWidget* owner, SekmeYukleme y)
+{
+    if (SekmeYukleniyor(y.grid))
+        return false;
+    y.grid->setProperty(kYukleniyor, true);
     auto hata = std::make_shared<bool>(false);
     if (y.gif)
         y.gif->start();
@@ -19,17 +39,21 @@ void SekmeYukle(QWidget* owner, SekmeYukleme y)
     y.grid->setDataSource(nullptr);
     y.grid->beginUpdate();
     auto yukle = y.yukle;
+    // An exception of the load is not a connection failure: it is reported on its own after the
+    // continuation (by the background run).
     Async([hata, yukle] { *hata = !yukle(); }).Await(owner, [hata, y] {
+        y.grid->setProperty(kYukleniyor, false);
         y.grid->setDataSource(y.kaynak);
         y.grid->endUpdate();
         y.grid->setEnabled(true);
         if (y.gif)
             y.gif->stop();
         if (y.bitir)
-            y.bitir();
+            y.bitir(*hata);
         if (*hata)
             MesajVer(BaglantiKurulamiyor(), mtError, mbOKOnly, mbOK, y.grid->window());
     });
+    return true;
 }
 
 void SayacliBaslikYaz(QTabWidget* tabs, QWidget* page, int count, const QString& baslik)

@@ -22,13 +22,22 @@ struct SekmeYukleme {
     // Runs on a pool thread while the grid is detached; false when the connection could not be opened.
     // It may fill the grid's table; it must not touch any control.
     std::function<bool()> yukle;
-    // Runs on the UI thread after the grid is usable again (column widths, the counted caption).
-    std::function<void()> bitir;
+    // Runs on the UI thread after the grid is usable again and before the failure message
+    // (column widths, the counted caption); hata tells whether the load failed.
+    std::function<void(bool hata)> bitir;
 };
 
 // Starts the load; returns at once. owner is the window the continuation belongs to: when it has
-// gone, the continuation does nothing.
-void SekmeYukle(QWidget* owner, SekmeYukleme y);
+// gone, the continuation does nothing. While a load of the same grid runs, a second one is not
+// started (both would fill the same table): false then, true when this one started.
+bool SekmeYukle(QWidget* owner, SekmeYukleme y);
+
+// Whether a load of this grid is running.
+bool SekmeYukleniyor(const kit::Grid* grid);
+
+// On the UI thread: handles events until the running load of this grid (if any) has ended, so that
+// code about to read or fill the grid's table does not race the worker.
+void SekmeYuklemesiniBekle(const kit::Grid* grid);
 
 // Writes a counted caption "count=title" on the tab of page.
 void SayacliBaslikYaz(QTabWidget* tabs, QWidget* page, int count, const QString& baslik);

@@ -114,3 +114,39 @@ QPixmap aramaResmi(int size)
     p.drawLine(QPointF(size * 0.64, size * 0.64), QPointF(size * 0.9, size * 0.9));
     return pm;
 }
+
+QList<QPixmap> durumResimleri(int size)
+{
+    QPixmap bos(size, size);
+    bos.fill(Qt::transparent);
+    QList<QPixmap> l(9, bos);
+    const int kodlar[][2] = {{0, 1}, {1, 4}, {2, 3}, {4, 0}, {5, 5}, {8, 2}}; // image index, status code
+    for (const auto& k : kodlar)
+        l[k[0]] = durumSimgesi(k[1], size);
+    return l;
+}
+
+QList<QPixmap> resimResimleri(int size)
+{
+    QPixmap pm(size, size);
+    pm.fill(Qt::transparent);
+    QPainter p(&pm);
+    p.setRenderHint(QPainter::Antialiasing);
+    const QColor c(0x3d, 0x6f, 0x9e);
+    p.setPen(QPen(c.darker(130), 1));
+    p.setBrush(c);
+    p.drawRoundedRect(QRectF(size * 0.08, size * 0.28, size * 0.84, size * 0.6), size * 0.1, size * 0.1);
+    p.drawRect(QRectF(size * 0.32, size * 0.16, size * 0.3, size * 0.14));
+    p.setBrush(Qt::white);
+    p.drawEllipse(QPointF(size * 0.5, size * 0.58), size * 0.2, size * 0.2);
+    p.setBrush(c.lighter(140));
+    p.drawEllipse(QPointF(size * 0.5, size * 0.58), size * 0.1, size * 0.1);
+    return {pm};
+}
+
+QList<QPixmap> isaretResimleri(int size)
+{
+    QPixmap bos(size, size);
+    bos.fill(Qt::transparent);
+    return {bos, roundedGlyph(Glyph{QColor(0x2e, 0x8b, 0x3a), QStringLiteral("\u2714")}, size)};
+}

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <QIcon>
+#include <QList>
 #include <QPixmap>
 
 // A 32 x 32 tab icon by its index in the program's icon list.
@@ -14,3 +15,11 @@ QPixmap logoResmi(int height);
 QPixmap aramaResmi(int size);
 // The picture of the general-menu button.
 QIcon menuSimgesi();
+
+// The grids' image lists, each index holding the picture the grids' value mappings name:
+// stock status (0 Var, 1 Özel Sipariş, 2 Yolda, 4 Yok, 5 Tedarik Sürecinde, 8 Telefon Açınız),
+QList<QPixmap> durumResimleri(int size = 24);
+// picture available (0 a camera),
+QList<QPixmap> resimResimleri(int size = 20);
+// new and campaign marks (0 nothing, 1 the mark).
+QList<QPixmap> isaretResimleri(int size = 20);

@@ -2,6 +2,8 @@
 #include "app/unit1.h"
 
 #include "app/simgeler.h"
+#include "basket/sepetsekmesi.h"
+#include "catalogue/stoksekmesi.h"
 #include "kit/net/connection.h"
 #include "kit/ui/busyindicator.h"
 #include "kit/ui/modal.h"
@@ -95,6 +97,9 @@ QWidget* TForm1::baslikPaneliKur()
         *values[i] = label(QString(), Panel1, names[i]);
         (*values[i])->setStyleSheet(QStringLiteral("color: #1d2a38; font-weight: normal;"));
         (*values[i])->setTextInteractionFlags(Qt::TextSelectableByMouse);
+        // Long names must not keep the window from narrowing; the label then cuts them.
+        (*values[i])->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+        (*values[i])->setMinimumWidth(120);
         grid->addWidget(c, i, 0, Qt::AlignRight);
         grid->addWidget(*values[i], i, 1);
     }
@@ -150,8 +155,8 @@ QWidget* TForm1::aramaPaneliKur()
         b->setMinimumWidth(70);
         h->addWidget(b);
     }
-    connect(SpeedButton2, &QToolButton::clicked, this, &TForm1::SpeedButton2Click);
-    connect(SpeedButton1, &QToolButton::clicked, this, &TForm1::SpeedButton1Click);
+    connect(SpeedButton2, &QToolButton::clicked, this, kit::handler([this] { SpeedButton2Click(); }));
+    connect(SpeedButton1, &QToolButton::clicked, this, kit::handler([this] { SpeedButton1Click(); }));
 
     musteritus = new QPushButton(QStringLiteral("Başka Cari Seç"), Panel2);
     musteritus->setObjectName(QStringLiteral("musteritus"));
@@ -201,6 +206,24 @@ void TForm1::sekmeleriKur()
     // The card-payment page is reached only by the program, never by a tab button.
     sPageControl1->setTabVisible(sPageControl1->indexOf(ss), false);
     sPageControl1->setCurrentWidget(sstoklistesi);
+
+    auto icine = [](QWidget* page, QWidget* content) {
+        auto* l = new QVBoxLayout(page);
+        l->setContentsMargins(0, 0, 0, 0);
+        l->addWidget(content);
+    };
+    stokSekmesi = new StokSekmesi(*this, sstoklistesi);
+    icine(sstoklistesi, stokSekmesi);
+    sepetSekmesi = new SepetSekmesi(*this, ssepet);
+    icine(ssepet, sepetSekmesi);
+    connect(sPageControl1, &QTabWidget::currentChanged, this, kit::handler([this] { sekmeGosterildi(sPageControl1->currentIndex()); }));
+}
+
+void TForm1::sekmeGosterildi(int index)
+{
+    QWidget* page = sPageControl1->widget(index);
+    if (page == ssepet)
+        sepetSekmesi->ssepetShow();
 }
 
 QWidget* TForm1::durumPaneliKur()
@@ -267,10 +290,10 @@ void TForm1::menuKur()
     G1->setObjectName(QStringLiteral("G1"));
     R1->setObjectName(QStringLiteral("R1"));
     webItem->setObjectName(QStringLiteral("webItem"));
-    connect(M1, &QAction::triggered, this, &TForm1::M1Click);
-    connect(N4, &QAction::triggered, this, &TForm1::N4Click);
-    connect(webItem, &QAction::triggered, this, &TForm1::webItemClick);
-    connect(G1, &QAction::triggered, this, &TForm1::G1Click);
+    connect(M1, &QAction::triggered, this, kit::handler([this] { M1Click(); }));
+    connect(N4, &QAction::triggered, this, kit::handler([this] { N4Click(); }));
+    connect(webItem, &QAction::triggered, this, kit::handler([this] { webItemClick(); }));
+    connect(G1, &QAction::triggered, this, kit::handler([this] { G1Click(); }));
     Button3->setMenu(Genelmenu);
 }
 
@@ -342,6 +365,8 @@ void TForm1::HesapTipiUygula()
     R1->setVisible(temsilci);
     if (tip == 4)
         sPageControl1->setTabVisible(sPageControl1->indexOf(skampanyali), false);
+    stokSekmesi->HesapTipiUygula(tip);
+    sepetSekmesi->HesapTipiUygula(tip);
 }
 
 void TForm1::AnaBilgiAl()
@@ -400,11 +425,6 @@ void TForm1::SpeedButton1Click()
 {
     if (!araedit->isEnabled())
         return; // a search is running
-    sPageControl1->setTabText(sPageControl1->indexOf(sstoklistesi), QStringLiteral("Stok Listesi"));
-    if (sPageControl1->currentWidget() != sstoklistesi)
-        sPageControl1->setCurrentWidget(sstoklistesi);
-    araedit->clear();
-    araedit->selectAll();
-    araedit->setFocus();
+    stokSekmesi->Temizle();
     sstoklistesi->setProperty("tag", 0);
 }

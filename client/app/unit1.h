@@ -16,6 +16,8 @@ class QPushButton;
 class QTabWidget;
 class QToolButton;
 class QWidget;
+class SepetSekmesi;
+class StokSekmesi;
 
 namespace kit {
 class BusyIndicator;
@@ -83,6 +85,10 @@ public:
     QWidget* Panel5 = nullptr;
     QLabel* kayanyazi = nullptr;
 
+    // The tabs' own classes, inside their pages.
+    StokSekmesi* stokSekmesi = nullptr;
+    SepetSekmesi* sepetSekmesi = nullptr;
+
 protected:
     void closeEvent(QCloseEvent* e) override;
 
@@ -91,6 +97,7 @@ private:
     void FormCloseQuery();
     void SpeedButton1Click();
     void SpeedButton2Click();
+    void sekmeGosterildi(int index); // the show events of the tabs
     void G1Click();
     void M1Click();      // the mail form
     void N4Click();      // the password change request

@@ -14,27 +14,6 @@
 
 namespace {
 
-QString exceptionText(const std::exception_ptr& e)
-{
-    try {
-        std::rethrow_exception(e);
-    } catch (const std::exception& ex) {
-        return QString::fromUtf8(ex.what());
-    } catch (...) {
-        return QStringLiteral("Bilinmeyen hata");
-    }
-}
-
-// Runs f and reports what it throws, so nothing escapes into the event loop.
-void runReported(const std::function<void()>& f)
-{
-    try {
-        f();
-    } catch (...) {
-        kit::showError(exceptionText(std::current_exception()));
-    }
-}
-
 void start(std::function<void()> work, QPointer<QObject> guard, bool guarded, std::function<void()> continuation)
 {
     QThreadPool::globalInstance()->start([work = std::move(work), guard, guarded,
@@ -53,9 +32,9 @@ void start(std::function<void()> work, QPointer<QObject> guard, bool guarded, st
             app,
             [guard, guarded, continuation = std::move(continuation), failure] {
                 if (continuation && (!guarded || guard))
-                    runReported(continuation);
+                    kit::runReported(continuation);
                 if (failure)
-                    kit::showError(exceptionText(failure));
+                    kit::showError(kit::exceptionText(failure));
             },
             Qt::QueuedConnection);
     });

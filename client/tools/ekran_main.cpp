@@ -2,6 +2,10 @@
 // credentials, then saves a PNG of the sign-in dialog, each tab and each dialog it meets.
 #include "app/tabpainter.h"
 #include "app/unit1.h"
+#include "basket/sepetsekmesi.h"
+#include "catalogue/stokayarinti.h"
+#include "catalogue/stoksekmesi.h"
+#include "kit/data/grid.h"
 #include "kit/ui/modal.h"
 #include "kit/ui/style.h"
 #include "session/girisformu.h"
@@ -18,6 +22,7 @@
 #include <QTabWidget>
 #include <QTextStream>
 #include <QTimer>
+#include <QToolButton>
 
 #include <cstdio>
 
@@ -83,6 +88,14 @@ int main(int argc, char** argv)
             g->Button1->click();
             return;
         }
+        if (auto* s = qobject_cast<Tstokayarinti*>(&d)) {
+            // The line entry dialog once its web picture has come, then the line goes into the basket.
+            s->adet->setValue(3);
+            wait(1200);
+            save(&d, d.objectName());
+            s->ParcaliTus1->click();
+            return;
+        }
         save(&d, d.objectName().isEmpty() ? QStringLiteral("dialog") : d.objectName());
         d.reject();
     });
@@ -92,6 +105,27 @@ int main(int argc, char** argv)
     form.resize(size.value(0).toInt(), size.value(1).toInt());
     form.show();
     wait(1500);
+
+    // A search as a dealer types it, in the window's size and in a narrower one.
+    form.araedit->setText(QStringLiteral("FREN BALATA"));
+    form.SpeedButton2->click();
+    wait(1500);
+    save(&form, QStringLiteral("stok-listesi"));
+    const QSize full = form.size();
+    form.resize(1100, full.height());
+    wait(600);
+    save(&form, QStringLiteral("stok-listesi-dar"));
+    form.resize(full);
+    wait(600);
+    kit::Grid* grid = form.stokSekmesi->cxGrid1;
+    if (grid->rowCount() > 0) {
+        grid->setFocusedRowIndex(1);
+        form.stokSekmesi->StokHareketleri1->trigger();
+        form.stokSekmesi->cxGrid1DBTableView1DblClick();
+        grid->setFocusedRowIndex(2);
+        form.stokSekmesi->cxGrid1DBTableView1DblClick();
+    }
+
     QTabWidget* tabs = form.sPageControl1;
     for (int i = 0; i < tabs->count(); ++i) {
         if (!tabs->isTabVisible(i))

@@ -6,6 +6,7 @@
 
 #include <QTabWidget>
 #include <QThread>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -59,7 +60,7 @@ TEST(SekmeYukle, DetachesWhileLoadingThenShowsTheRowsAndTheCount)
                              t.table.enableControls();
                              return true;
                          },
-                         [&] {
+                         [&](bool) {
                              finished = true;
                              SayacliBaslikYaz(&t.tabs, &t.page, t.table.rowCount(), QStringLiteral("Yeni Stoklar"));
                          }});
@@ -98,13 +99,38 @@ TEST(SekmeYukle, FailuresAreReportedOnceTheGridIsUsableAgain)
             gifHiddenAtMessage = !t.gif->isVisible();
             box.accept();
         });
-        SekmeYukle(&t.tabs, {t.gif, t.grid, &t.source, c.work, [&] { finished = true; }});
+        SekmeYukle(&t.tabs, {t.gif, t.grid, &t.source, c.work, [&](bool) { finished = true; }});
         ASSERT_TRUE(e2e::waitUntil([&] { return !script.shown.empty(); }));
         EXPECT_TRUE(finished) << "the continuation runs first";
         EXPECT_TRUE(enabledAtMessage);
         EXPECT_TRUE(gifHiddenAtMessage);
         EXPECT_EQ(script.texts(), QStringList{c.message});
     }
+}
+
+TEST(SekmeYukle, ASecondLoadWhileOneRunsIsNotStartedAndCanBeWaitedFor)
+{
+    e2e::Script script;
+    Tab t;
+    std::atomic<bool> release{false};
+    std::atomic<int> loads{0};
+    auto work = [&] {
+        ++loads;
+        while (!release)
+            QThread::msleep(2);
+        return true;
+    };
+    EXPECT_TRUE(SekmeYukle(&t.tabs, {t.gif, t.grid, &t.source, work, {}}));
+    EXPECT_TRUE(SekmeYukleniyor(t.grid));
+    EXPECT_FALSE(SekmeYukle(&t.tabs, {t.gif, t.grid, &t.source, work, {}}));
+    QTimer::singleShot(50, [&] { release = true; });
+    SekmeYuklemesiniBekle(t.grid);
+    EXPECT_FALSE(SekmeYukleniyor(t.grid));
+    EXPECT_EQ(loads.load(), 1);
+    EXPECT_EQ(t.grid->dataSource(), &t.source);
+    EXPECT_TRUE(SekmeYukle(&t.tabs, {t.gif, t.grid, &t.source, [&] { ++loads; return true; }, {}}));
+    SekmeYuklemesiniBekle(t.grid);
+    EXPECT_EQ(loads.load(), 2);
 }
 
 } // namespace

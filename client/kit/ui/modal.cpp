@@ -70,4 +70,24 @@ void showError(const QString& text, QWidget* owner)
     execModal(box);
 }
 
+QString exceptionText(const std::exception_ptr& e)
+{
+    try {
+        std::rethrow_exception(e);
+    } catch (const std::exception& ex) {
+        return QString::fromUtf8(ex.what());
+    } catch (...) {
+        return QStringLiteral("Bilinmeyen hata");
+    }
+}
+
+void runReported(const std::function<void()>& f)
+{
+    try {
+        f();
+    } catch (...) {
+        showError(exceptionText(std::current_exception()));
+    }
+}
+
 } // namespace kit

@@ -3,7 +3,9 @@
 
 #include <QString>
 
+#include <exception>
 #include <functional>
+#include <utility>
 
 class QDialog;
 class QWidget;
@@ -34,5 +36,20 @@ void plainMessage(const QString& text, QWidget* owner = nullptr);
 
 // The application's default error report for an exception that reached the event loop.
 void showError(const QString& text, QWidget* owner = nullptr);
+
+// The text a person is shown for an exception: its message, or "Bilinmeyen hata".
+QString exceptionText(const std::exception_ptr& e);
+
+// Runs f on the UI thread's behalf and shows what it throws with showError, so that nothing
+// escapes into the event loop (Qt cannot carry an exception through it).
+void runReported(const std::function<void()>& f);
+
+// Wraps an event handler for connect(): the handler's exceptions reach the default error report and
+// the program goes on.
+//     connect(button, &QPushButton::clicked, this, kit::handler([this] { Button1Click(); }));
+template <class F> auto handler(F f)
+{
+    return [f = std::move(f)](auto&&...) { runReported(f); };
+}
 
 } // namespace kit

@@ -34,14 +34,21 @@ QHeaderView::section { background: #e3e8ee; border: none; border-right: 1px soli
 )";
 }
 
-QFont tahoma(int pixels, bool bold)
+namespace {
+
+QFont sans(const QString& family, int pixels, bool bold)
 {
-    QFont f(QStringLiteral("Tahoma"));
+    QFont f(family);
     f.setStyleHint(QFont::SansSerif);
     f.setPixelSize(pixels);
     f.setBold(bold);
     return f;
 }
+
+} // namespace
+
+QFont tahoma(int pixels, bool bold) { return sans(QStringLiteral("Tahoma"), pixels, bold); }
+QFont arial(int pixels, bool bold) { return sans(QStringLiteral("Arial"), pixels, bold); }
 
 void applyStyle(QApplication& app, QStyle* base)
 {

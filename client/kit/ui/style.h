@@ -14,6 +14,8 @@ void applyStyle(QApplication& app, QStyle* base = nullptr);
 
 // The program's Tahoma at a pixel size (a sans-serif stands in where Tahoma is not installed).
 QFont tahoma(int pixels, bool bold);
+// The same for Arial, the grids' font.
+QFont arial(int pixels, bool bold);
 
 // The style sheet of the whole program, kept in one place.
 const char* styleSheet();

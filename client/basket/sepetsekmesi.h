@@ -1,0 +1,80 @@
+// The basket tab: the dealer's basket lines from the server, their selection (stored line by line
+// on the server), the totals of the selected lines, line change and delete, and the Excel export.
+#pragma once
+
+#include "kit/data/table.h"
+
+#include <QWidget>
+
+class QAction;
+class QGroupBox;
+class QLabel;
+class QMenu;
+class QPushButton;
+class TForm1;
+
+namespace kit {
+class Connection;
+class Grid;
+} // namespace kit
+
+// The five totals of the selected lines, each partial sum rounded to two decimals.
+struct SepetToplamlari {
+    double toplam = 0;
+    double indirim = 0;
+    double ara = 0;
+    double vergi = 0;
+    double genel = 0;
+};
+
+class SepetSekmesi : public QWidget {
+    Q_OBJECT
+public:
+    SepetSekmesi(TForm1& ana, QWidget* parent);
+
+    kit::Table sepet;
+    kit::DataSource DataSource_SEPET{&sepet};
+    kit::Grid* cxGrid2 = nullptr;
+    QMenu* PopupMenu1 = nullptr;
+    QAction* Deitir1 = nullptr;     // "Satır Değiştir"
+    QAction* SatrSil1 = nullptr;    // "Satır Sil"
+    QAction* HepsiniSil1 = nullptr; // "Hepsini Sil"
+    QWidget* panelsec = nullptr;
+    QPushButton* Button4 = nullptr; // "Hepsini Seç"
+    QPushButton* Button5 = nullptr; // "Seçimleri Kaldır"
+    QLabel* lbluyarbakiye = nullptr;
+    QWidget* Panel4 = nullptr;
+    QGroupBox* GroupBox2 = nullptr;
+    QLabel* aratoplaml = nullptr;
+    QLabel* indiriml = nullptr;
+    QLabel* nettutarl = nullptr;
+    QLabel* vergil = nullptr;
+    QLabel* geneltoplaml = nullptr;
+    QPushButton* Button1 = nullptr; // "Gönder"
+    QPushButton* Button2 = nullptr; // "Excel Kaydet"
+
+    // Every time the tab is shown: the basket reloaded in the background.
+    void ssepetShow();
+    // On the UI thread: loads the basket into sepet (after a background reload still running).
+    void SepetAl();
+    // The totals of the selected lines of a table with the basket's columns; the cursor stays.
+    static SepetToplamlari Toplamlar(const kit::Table& t);
+    void SepetToplamlariYaz();
+    // Stores one line's selection on the server; false when that failed.
+    bool SecimKaydet(int sirano, int secim);
+    void Button4Click();
+    void Button5Click();
+    void Deitir1Click(); // also the grid's double-click
+    void SatrSil1Click();
+    void HepsiniSil1Click();
+    void Button2Click();
+    void SepetSutunlariDuzenle();
+    void HesapTipiUygula(int tip);
+
+private:
+    // Loads the basket of account carino over the given connection (opened here, with the final
+    // failure message).
+    void SepetYukle(kit::Connection& baglanti, int carino);
+    void hepsiniIsaretle(int secim);
+    TForm1& ana;
+};

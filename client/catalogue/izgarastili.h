@@ -1,0 +1,15 @@
+// What the product grids share: their colours and the stock status column.
+#pragma once
+
+#include "kit/data/gridcolumn.h"
+
+#include <QColor>
+#include <QFont>
+
+// Light grey and white rows, a coloured header with white bold text, a pale blue selection with
+// black text, white grid lines. ciftBeyaz: even rows white and odd rows grey (else the other way).
+kit::GridStyle IzgaraStili(const QColor& baslik, bool ciftBeyaz, const QFont& font);
+
+// The stock status code shown as its icon only (0 Yok, 1 Var, 2 Telefon Açınız, 3 Yolda,
+// 4 Özel Sipariş, 5 Tedarik Sürecinde), centred; the rest of the column as given.
+kit::ColumnDef DurumSutunu(kit::ColumnDef c);

@@ -1,0 +1,229 @@
+// The line entry routines of the main window.
+#include "catalogue/satirgirisi.h"
+
+#include "app/unit1.h"
+#include "basket/sepetsekmesi.h"
+#include "catalogue/stokayarinti.h"
+#include "catalogue/stoksekmesi.h"
+#include "kit/data/currencyedit.h"
+#include "kit/data/table.h"
+#include "kit/net/connection.h"
+#include "kit/ui/modal.h"
+#include "kit/ui/picturebox.h"
+#include "remote/proxim.h"
+#include "session/utils.h"
+
+#include <QIODevice>
+#include <QImage>
+#include <QLabel>
+
+#include <cxxabi.h>
+#include <cstdlib>
+#include <stdexcept>
+#include <typeinfo>
+
+namespace {
+
+QString metin(const kit::Table& t, const char* field) { return t.fieldByName(QString::fromLatin1(field)).asString(); }
+double sayi(const kit::Table& t, const char* field) { return t.fieldByName(QString::fromLatin1(field)).asFloat(); }
+int tamsayi(const kit::Table& t, const char* field) { return t.fieldByName(QString::fromLatin1(field)).asInteger(); }
+
+std::unique_ptr<TSonucBilgisi> kopya(const TSonucBilgisi& b)
+{
+    auto k = std::make_unique<TSonucBilgisi>();
+    k->Kopyala(b);
+    return k;
+}
+
+bool temsilci(const TForm1& ana) { return ana.sbilgi.FMusteriTipi == 1 || ana.sbilgi.FMusteriTipi == 2; }
+
+// The steps every opener shares: the dialog, the server picture, the VAT rate, the labels, and for
+// representatives editable amounts (with the rate panel where the opener shows it).
+std::unique_ptr<Tstokayarinti> Doldur(TForm1& ana, const kit::Table& t, int acStokno, int resimStokno,
+                                      const char* adiAlani, bool oranPaneli)
+{
+    std::unique_ptr<Tstokayarinti> d = acStokno ? Tstokayarinti::Ac(&ana, acStokno) : std::make_unique<Tstokayarinti>(&ana);
+    d->webAdresi = ana.ayar.webAdresi;
+    StokResmiAl(ana, resimStokno, d->Image1);
+    d->kdvoran = sayi(t, "KDV");
+    d->barkod->setText(metin(t, "BARKOD"));
+    d->adi->setText(metin(t, adiAlani));
+    d->marka->setText(metin(t, "MARKA"));
+    d->finishkod->setText(metin(t, "FINISHKOD"));
+    d->model->setText(metin(t, "MODEL"));
+    if (temsilci(ana))
+        d->fiyatDuzenlenebilir(true, oranPaneli);
+    return d;
+}
+
+void urunFiyati(Tstokayarinti& d, const kit::Table& t)
+{
+    d.birimfiyat->setValue(sayi(t, "FIYAT"));
+    kit::CurrencyEdit* oranlar[] = {d.edindirim1, d.edindirim2, d.edindirim3, d.edindirim4};
+    const char* alanlar[] = {"IND1", "IND2", "IND3", "IND4"};
+    for (int i = 0; i < 4; ++i)
+        oranlar[i]->setValue(sayi(t, alanlar[i]));
+}
+
+void kampanyaBasliklari(Tstokayarinti& d, const kit::Table& t)
+{
+    d.Label2->setText(QStringLiteral("Kampanyalı Fiyat:"));
+    d.indirimoran->setText(QStringLiteral("Kampanyalı ") + metin(t, "INDIRIMYAZI"));
+}
+
+// Shows the dialog and, when it is confirmed, adds the line for the current row of kaynak.
+void ekle(TForm1& ana, Tstokayarinti& d, const kit::Table& kaynak)
+{
+    if (kit::execModal(d) != 1)
+        return;
+    double miktar = 0;
+    if (!d.miktar(&miktar))
+        return;
+    SepeteEkle(ana, kaynak, miktar, d.birimfiyat->value(), d.edindirim1->value(), d.edindirim2->value(),
+               d.edindirim3->value(), d.edindirim4->value());
+}
+
+// The short name of an exception's class, for the picture failure message.
+QString sinifAdi(const std::exception& e)
+{
+    int status = 0;
+    char* ad = abi::__cxa_demangle(typeid(e).name(), nullptr, nullptr, &status);
+    QString s = QString::fromLatin1(status == 0 && ad ? ad : typeid(e).name());
+    std::free(ad);
+    return s.mid(s.lastIndexOf(QLatin1Char(':')) + 1);
+}
+
+class ResimHatasi : public std::runtime_error {
+public:
+    ResimHatasi() : std::runtime_error("JPEG resmi çözülemedi") {}
+};
+
+} // namespace
+
+void StokListesindenEkle(TForm1& ana, int stokno)
+{
+    const kit::Table& stok = ana.stokSekmesi->stok;
+    const auto d = Doldur(ana, stok, stokno, stokno, "ADI", true);
+    const int k = tamsayi(stok, "K");
+    // Price and rates come only with one of the two kinds of row; a negative mark leaves them at 0.
+    if (k == 0) {
+        urunFiyati(*d, stok);
+        d->indirimoran->setText(QStringLiteral("İndirim: %") + metin(stok, "INDIRIMYAZI"));
+    } else if (k > 0) {
+        urunFiyati(*d, stok);
+        kampanyaBasliklari(*d, stok);
+    }
+    d->adet->setValue(1);
+    ekle(ana, *d, stok);
+}
+
+void YenilerdenEkle(TForm1& ana, const kit::Table& YENILER, int stokno)
+{
+    const auto d = Doldur(ana, YENILER, 0, stokno, "ADI", true);
+    urunFiyati(*d, YENILER);
+    if (tamsayi(YENILER, "K") > 0)
+        kampanyaBasliklari(*d, YENILER);
+    else
+        d->indirimoran->setText(QStringLiteral("İndirim:  % ") + metin(YENILER, "INDIRIMYAZI"));
+    d->adet->setValue(1);
+    ekle(ana, *d, YENILER);
+}
+
+void KampanyalidanEkle(TForm1& ana, const kit::Table& kampstok, int stokno)
+{
+    const auto d = Doldur(ana, kampstok, 0, stokno, "ADI", false);
+    urunFiyati(*d, kampstok);
+    kampanyaBasliklari(*d, kampstok);
+    d->adet->setValue(1);
+    ekle(ana, *d, kampstok);
+}
+
+void SepetSatiriDegistir(TForm1& ana, int sirano)
+{
+    SepetSekmesi& s = *ana.sepetSekmesi;
+    const kit::Table& sepet = s.sepet;
+    const auto d = Doldur(ana, sepet, 0, tamsayi(sepet, "STOKNO"), "STOKADI", true);
+    d->birimfiyat->setValue(sayi(sepet, "BIRIMFIYAT"));
+    kit::CurrencyEdit* oranlar[] = {d->edindirim1, d->edindirim2, d->edindirim3, d->edindirim4};
+    const char* alanlar[] = {"INDIRIMORANI1", "INDIRIMORANI2", "INDIRIMORANI3", "INDIRIMORANI4"};
+    for (int i = 0; i < 4; ++i)
+        oranlar[i]->setValue(sayi(sepet, alanlar[i]));
+    d->adet->setValue(int(sayi(sepet, "MIKTAR")));
+    if (kit::execModal(*d) != 1)
+        return;
+    double miktar = 0;
+    if (!d->miktar(&miktar))
+        return;
+    SepetiGuncelle(ana, sirano, miktar, d->birimfiyat->value());
+    s.SepetAl();
+}
+
+void SepeteEkle(TForm1& ana, const kit::Table& kaynak, double miktar, double fiyat, double ind1, double ind2,
+                double ind3, double ind4)
+{
+    auto bilgi = kopya(ana.sbilgi);
+    if (!BaglantiAc(*ana.bagc, 1))
+        return;
+    int sonuc = 0;
+    {
+        TServerMethods1Client proxy(*ana.bagc);
+        sonuc = proxy.SepetEkle2(std::move(bilgi), ana.sbilgi.FCARINO, tamsayi(kaynak, "STOK_STOKNO"),
+                                 metin(kaynak, "BARKOD"), metin(kaynak, "ADI"), miktar, double(tamsayi(kaynak, "KDV")),
+                                 fiyat, ind1, ana.sbilgi.FSirano, tamsayi(kaynak, "K"), ind2, ind3, ind4);
+    }
+    if (sonuc == 1)
+        ana.sepetSekmesi->SepetAl();
+    ana.bagc->close();
+}
+
+void SepetiGuncelle(TForm1& ana, int sirano, double miktar, double fiyat)
+{
+    const kit::Table& sepet = ana.sepetSekmesi->sepet;
+    auto bilgi = kopya(ana.sbilgi);
+    if (!BaglantiAc(*ana.bagc, 1))
+        return;
+    int sonuc = 0;
+    {
+        TServerMethods1Client proxy(*ana.bagc);
+        sonuc = proxy.SepetGuncelle2(std::move(bilgi), ana.sbilgi.FCARINO, 0, metin(sepet, "BARKOD"),
+                                     metin(sepet, "STOKADI"), miktar, double(tamsayi(sepet, "KDV")), fiyat,
+                                     sayi(sepet, "INDIRIMORANI1"), ana.sbilgi.FSirano, sirano,
+                                     sayi(sepet, "INDIRIMORANI2"), sayi(sepet, "INDIRIMORANI3"),
+                                     sayi(sepet, "INDIRIMORANI4"));
+    }
+    if (sonuc == 1)
+        ana.sepetSekmesi->SepetAl();
+    ana.bagc->close();
+}
+
+void StokResmiAl(TForm1& ana, int stokno, kit::PictureBox* target)
+{
+    if (!BaglantiAc(*ana.bagc, 1))
+        return;
+    try {
+        TServerMethods1Client proxy(*ana.bagc);
+        qint64 boy = 0;
+        QIODevice* akis = proxy.ResimVer5(stokno, boy);
+        akis->seek(0);
+        if (boy != 0) {
+            QByteArray bellek;
+            char parca[1024];
+            for (;;) {
+                const qint64 n = akis->read(parca, sizeof parca);
+                if (n > 0)
+                    bellek.append(parca, n);
+                if (n < qint64(sizeof parca))
+                    break;
+            }
+            if (bellek.size() == boy) {
+                QImage resim;
+                if (!resim.loadFromData(bellek, "JPEG"))
+                    throw ResimHatasi();
+                target->setPicture(resim);
+            }
+        }
+    } catch (const std::exception& e) {
+        kit::plainMessage(sinifAdi(e) + QStringLiteral(": ") + QString::fromUtf8(e.what()), &ana);
+    }
+    ana.bagc->close();
+}
