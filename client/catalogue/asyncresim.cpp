@@ -2,11 +2,19 @@
 #include "catalogue/asyncresim.h"
 
 #include <QBuffer>
+
+#include <atomic>
 #include <QImage>
 #include <QImageReader>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
+
+namespace {
+std::atomic<int> teslimler{0};
+} // namespace
+
+int TAsyncResim::teslimSayisi() { return teslimler; }
 
 TAsyncResim::TAsyncResim(QWidget* owner) : kit::PictureBox(owner), FHTTPClient(new QNetworkAccessManager(this)) {}
 
@@ -68,6 +76,7 @@ void TAsyncResim::Geldi(const QString& contentType, const QByteArray& body)
     QMetaObject::invokeMethod(
         this,
         [this, contentType, body] {
+            ++teslimler;
             QBuffer buffer;
             buffer.setData(body);
             buffer.open(QIODevice::ReadOnly);

@@ -33,6 +33,8 @@ public:
 
     // Downloads started so far (each different address starts one).
     int indirmeSayisi() const { return indirmeler_; }
+    // Hand-overs that reached a control, in the whole process (a dropped one never counts).
+    static int teslimSayisi();
 
 signals:
     // A picture arrived and was set.

@@ -195,7 +195,7 @@ Tstokayarinti::Tstokayarinti(QWidget* owner) : QDialog(owner)
     v->addWidget(Panel2);
 
     connect(adet, &QSpinBox::textChanged, this, [this] { Hesapla(); });
-    connect(ParcaliTus1, &QPushButton::clicked, this, [this] { onayla(); });
+    connect(ParcaliTus1, &QPushButton::clicked, this, [this] { onayla(true); });
     connect(ParcaliTus2, &QPushButton::clicked, this, [this] { done(2); });
 }
 
@@ -215,23 +215,32 @@ void Tstokayarinti::fiyatDuzenlenebilir(bool on, bool oranPaneli)
 
 bool Tstokayarinti::miktar(double* out) const
 {
-    bool ok = false;
-    const double m = QLocale().toDouble(adet->text().trimmed(), &ok);
+    bool ok = true;
+    double m = onaylanan_;
+    // Once confirmed, what the box held at that moment: closing the dialog takes the focus from the
+    // box, which would clamp a quantity typed past its maximum.
+    if (!onaylandi_)
+        m = QLocale().toDouble(adet->text().trimmed(), &ok);
     if (ok && out)
         *out = m;
     return ok;
 }
 
-void Tstokayarinti::onayla()
+void Tstokayarinti::onayla(bool kutudanCik)
 {
-    // The box may still hold what the user typed; leaving it clamps that into its range first.
-    adet->interpretText();
-    if (!miktar(nullptr)) {
+    // The button takes the focus from the quantity box, which clamps what was typed into its range;
+    // Enter in the box confirms what was typed.
+    if (kutudanCik)
+        adet->interpretText();
+    double m = 0;
+    if (!miktar(&m)) {
         MesajVer(QStringLiteral("Lütfen geçerli bir miktar giriniz !"), mtWarning, mbOKOnly, mbOK, this);
         adet->setFocus();
         adet->selectAll();
         return;
     }
+    onaylanan_ = m;
+    onaylandi_ = true;
     done(1);
 }
 
@@ -294,7 +303,7 @@ bool Tstokayarinti::eventFilter(QObject* o, QEvent* e)
         const int key = static_cast<QKeyEvent*>(e)->key();
         const bool enter = key == Qt::Key_Return || key == Qt::Key_Enter;
         if (enter && o == adet) {
-            onayla();
+            onayla(false);
             return true;
         }
         if (enter && o == birimfiyat)

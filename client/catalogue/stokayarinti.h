@@ -40,7 +40,7 @@ public:
     // The wholesaler's web host ("http://host/"); the picture address is made from it when shown.
     QString webAdresi;
 
-    // The confirmed quantity: the text of adet as a number; false when it holds none.
+    // The quantity: the text of adet as a number (as it was when confirmed); false when it holds none.
     bool miktar(double* out) const;
 
     // Preview of the line from the boxes (also run by every key on the amount boxes).
@@ -83,7 +83,9 @@ protected:
 private:
     void FormShow();
     void FormActivate();
-    void onayla(); // result 1, unless the quantity box holds no number
+    void onayla(bool kutudanCik); // result 1, unless the quantity box holds no number
     kit::CurrencyEdit* tutarKutusu(QWidget* parent, const char* name);
     bool gosterildi_ = false;
+    bool onaylandi_ = false;
+    double onaylanan_ = 0;
 };
