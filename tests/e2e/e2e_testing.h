@@ -40,6 +40,17 @@ public:
         kit::setModalHook({});
         kit::setEndHook({});
     }
+    // The hooks point at this object: a copy would leave them dangling or removed.
+    Script(const Script&) = delete;
+    Script& operator=(const Script&) = delete;
+
+    // Forgets the handlers, what was shown and the answer, keeping the hooks.
+    void reset()
+    {
+        handlers_.clear();
+        shown.clear();
+        answer.clear();
+    }
 
     template <class D> void on(std::function<void(D&)> handler)
     {

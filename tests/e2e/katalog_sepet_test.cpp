@@ -1,0 +1,348 @@
+// The stock list, the line entry dialog, the movements window and the basket against the real
+// server: what a dealer sees and what the server stores.
+#include "e2e_testing.h"
+
+#include "app/sekmeyukle.h"
+#include "app/unit1.h"
+#include "basket/sepetsekmesi.h"
+#include "catalogue/hareketstok.h"
+#include "catalogue/stokayarinti.h"
+#include "catalogue/stoksekmesi.h"
+#include "demo/demo.h"
+#include "http/dispatch.h"
+#include "kit/data/currencyedit.h"
+#include "kit/data/grid.h"
+#include "kit/data/numberformat.h"
+#include "kit/ui/busyindicator.h"
+#include "session/girisformu.h"
+
+#include <QFileDialog>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProcess>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTableView>
+#include <QTest>
+#include <QToolButton>
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+
+#include "support/qt_main.h"
+
+namespace {
+
+const QString kIstasyon = QStringLiteral("TEST-ISTASYON-SEPET");
+
+// Types text as a keyboard would, one key event per character (Turkish letters included).
+void yaz(QWidget* w, const QString& text)
+{
+    for (const QChar c : text) {
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(c));
+        QApplication::sendEvent(w, &press);
+        QKeyEvent release(QEvent::KeyRelease, Qt::Key_unknown, Qt::NoModifier, QString(c));
+        QApplication::sendEvent(w, &release);
+    }
+}
+
+class KatalogSepetTest : public ::testing::Test {
+protected:
+    void SetUp() override { QLocale::setDefault(QLocale(QLocale::Turkish, QLocale::Turkey)); }
+
+    // A server with a bound dealer of the given account type, and the main window signed in there.
+    void baslat(int tip = 3, std::function<void(srv::Dispatcher&)> handlers = {})
+    {
+        srvtest::Options o;
+        o.workstations = {{kIstasyon, 0}};
+        o.handlers = std::move(handlers);
+        server = std::make_unique<srvtest::TestServer>(o);
+        srvtest::scalar(server->store(), QStringLiteral("UPDATE KULLANICI SET MUSTERITIPI = ? WHERE SIRANO = ?"),
+                        {tip, server->userOf(0)});
+        srvtest::scalar(server->store(), QStringLiteral("DELETE FROM SEPET WHERE CARINO = ?"), {server->carinoOf(0)});
+        const demo::Credentials c = demo::credentialsFor(server->store(), kIstasyon);
+        script.on<Tgirisform>([c](Tgirisform& g) {
+            g.adi->setText(c.user);
+            g.sifre->setText(c.password);
+            g.Button1->click();
+        });
+        form = std::make_unique<TForm1>(e2e::ayarFor(server->port(), server->webPort(), kIstasyon));
+        form->FormCreate();
+        ASSERT_EQ(script.ends, 0) << script.texts().join(u'|').toStdString();
+        form->resize(1366, 768);
+        form->show();
+        script.shown.clear();
+    }
+
+    // Types as a person would and presses Enter; waits until the search has ended.
+    void ara(const QString& text)
+    {
+        form->araedit->clear();
+        yaz(form->araedit, text);
+        QTest::keyClick(form->araedit, Qt::Key_Return);
+        ASSERT_TRUE(e2e::waitUntil([&] { return form->araedit->isEnabled(); }));
+    }
+
+    QString stokBasligi() const { return form->sPageControl1->tabText(form->sPageControl1->indexOf(form->sstoklistesi)); }
+    QString sepetBasligi() const { return form->sPageControl1->tabText(form->sPageControl1->indexOf(form->ssepet)); }
+
+    QVariant db(const QString& sql, const QVariantList& values = {}) { return srvtest::scalar(server->store(), sql, values); }
+    int carino() const { return server->carinoOf(0); }
+
+    // The stock list's row whose product is not yet in the basket, focused.
+    int odakla(int row)
+    {
+        kit::Grid* g = form->stokSekmesi->cxGrid1;
+        g->setFocusedRowIndex(row);
+        return g->focusedValue(QStringLiteral("STOK_STOKNO")).toInt();
+    }
+
+    void sepetiGoster()
+    {
+        form->sPageControl1->setCurrentWidget(form->sstoklistesi);
+        form->sPageControl1->setCurrentWidget(form->ssepet);
+        ASSERT_TRUE(e2e::waitUntil([&] { return !SekmeYukleniyor(form->sepetSekmesi->cxGrid2); }));
+    }
+
+    e2e::Script script;
+    e2e::DataHome home;
+    std::unique_ptr<srvtest::TestServer> server;
+    std::unique_ptr<TForm1> form;
+};
+
+TEST_F(KatalogSepetTest, SearchesGiveCountedCaptionsAndShortTextsAWarning)
+{
+    baslat();
+    yaz(form->araedit, QStringLiteral("çağ"));
+    EXPECT_EQ(form->araedit->text(), QStringLiteral("CAG")) << "mapped, then capitals";
+
+    form->sPageControl1->setCurrentWidget(form->ssepet);
+    form->araedit->setText(QStringLiteral(" AB "));
+    form->SpeedButton2->click();
+    EXPECT_EQ(script.texts(), QStringList{QStringLiteral("Lütfen en az 3 harf giriniz !")});
+    EXPECT_EQ(script.shown.back().title, QStringLiteral("Uyarı"));
+    EXPECT_EQ(form->sPageControl1->currentWidget(), form->sstoklistesi);
+    EXPECT_EQ(stokBasligi(), QStringLiteral("Stok Listesi"));
+
+    script.shown.clear();
+    ara(QStringLiteral("fren balata"));
+    StokSekmesi& s = *form->stokSekmesi;
+    ASSERT_GT(s.stok.rowCount(), 0);
+    EXPECT_EQ(stokBasligi(), QString::number(s.stok.rowCount()) + QStringLiteral("=Stok Listesi"));
+    EXPECT_EQ(s.cxGrid1->rowCount(), s.stok.rowCount());
+    EXPECT_EQ(s.stok.fieldByName(QStringLiteral("FIYAT")).displayFormat(), QStringLiteral("#,###,##0.00"));
+    EXPECT_FALSE(form->gifstokara->isVisible());
+    EXPECT_TRUE(script.shown.empty());
+
+    ara(QStringLiteral("QQQZZZXX"));
+    EXPECT_EQ(stokBasligi(), QStringLiteral("0=Stok Listesi"));
+    EXPECT_EQ(s.cxGrid1->rowCount(), 0);
+    EXPECT_TRUE(script.shown.empty());
+
+    // The window's width decides between the price columns and the drawn price cell.
+    ara(QStringLiteral("fren balata"));
+    for (const auto& [w, genis] : {std::pair{1152, false}, std::pair{1153, true}}) {
+        SCOPED_TRACE(w);
+        s.StokSutunlariDuzenle(); // the layout reads the window's width, set here without a screen
+        form->setMinimumWidth(0);
+        form->resize(w, 768);
+        s.StokSutunlariDuzenle();
+        EXPECT_EQ(s.cxGrid1->isColumnVisible(QStringLiteral("KDVDAHIL")), genis);
+        EXPECT_EQ(s.cxGrid1->isColumnVisible(QStringLiteral("FiyatBilgisi")), !genis);
+        EXPECT_EQ(s.cxGrid1->rowHeight(), genis ? 60 : 100);
+    }
+
+    form->SpeedButton1->click(); // "Temizle"
+    EXPECT_EQ(stokBasligi(), QStringLiteral("Stok Listesi"));
+    EXPECT_EQ(s.stok.rowCount(), 0);
+    EXPECT_TRUE(form->araedit->text().isEmpty());
+}
+
+TEST_F(KatalogSepetTest, AFailedSearchEmptiesTheListAndSaysSo)
+{
+    baslat();
+    ara(QStringLiteral("fren balata"));
+    ASSERT_GT(form->stokSekmesi->stok.rowCount(), 0);
+    server->stop();
+    ara(QStringLiteral("fren diski"));
+    ASSERT_FALSE(script.shown.empty());
+    EXPECT_EQ(script.shown.back().text, QStringLiteral("Bağlantı Kurulamıyor Lütfen Tekrar Deneyin ...!"));
+    EXPECT_EQ(script.shown.back().title, QStringLiteral("Hata"));
+    EXPECT_EQ(form->stokSekmesi->stok.rowCount(), 0);
+    EXPECT_EQ(stokBasligi(), QStringLiteral("Stok Listesi"));
+    EXPECT_TRUE(form->araedit->isEnabled());
+}
+
+TEST_F(KatalogSepetTest, ALineGoesInWithThePreviewedAmountsAndOpensAgainForChange)
+{
+    baslat(3);
+    ara(QStringLiteral("fren balata"));
+    const int stokno = odakla(0);
+    const double listeFiyati = form->stokSekmesi->stok.fieldByName(QStringLiteral("FIYAT")).asFloat();
+
+    double onizleme = 0;
+    script.on<Tstokayarinti>([&](Tstokayarinti& d) {
+        EXPECT_EQ(d.stokno, stokno);
+        EXPECT_TRUE(d.birimfiyat->isReadOnly()) << "a dealer does not set prices";
+        EXPECT_FALSE(d.GridPanel2->isVisible());
+        QTest::keyClick(d.birimfiyat, Qt::Key_F4);
+        EXPECT_DOUBLE_EQ(d.birimfiyat->value(), listeFiyati) << "F4 leaves a dealer's price";
+        d.birimfiyat->setValue(1.0); // even a price a changed client sends is not what the server stores
+        d.adet->setValue(3);
+        d.birimfiyat->setValue(listeFiyati);
+        d.Hesapla();
+        onizleme = d.geneltutar->value();
+        d.birimfiyat->setValue(1.0);
+        d.ParcaliTus1->click();
+    });
+    form->stokSekmesi->cxGrid1DBTableView1DblClick();
+    SepetSekmesi& sp = *form->sepetSekmesi;
+    ASSERT_EQ(sp.sepet.rowCount(), 1);
+    sp.sepet.first();
+    EXPECT_EQ(sp.sepet.fieldByName(QStringLiteral("STOKNO")).asInteger(), stokno);
+    EXPECT_DOUBLE_EQ(sp.sepet.fieldByName(QStringLiteral("MIKTAR")).asFloat(), 3);
+    EXPECT_DOUBLE_EQ(sp.sepet.fieldByName(QStringLiteral("BIRIMFIYAT")).asFloat(), listeFiyati);
+    EXPECT_DOUBLE_EQ(sp.sepet.fieldByName(QStringLiteral("KDVLITUTAR")).asFloat(), onizleme);
+
+    // The same product again opens its line, with the line's quantity, and changes it.
+    bool degisti = false;
+    script.reset();
+    script.on<Tstokayarinti>([&](Tstokayarinti& d) {
+        EXPECT_EQ(d.stokno, 0);
+        EXPECT_EQ(d.adet->value(), 3);
+        EXPECT_EQ(d.adi->text(), sp.sepet.fieldByName(QStringLiteral("STOKADI")).asString());
+        d.adet->setValue(5);
+        degisti = true;
+        d.ParcaliTus1->click();
+    });
+    odakla(0);
+    form->stokSekmesi->cxGrid1DBTableView1DblClick();
+    EXPECT_TRUE(degisti);
+    EXPECT_EQ(db(QStringLiteral("SELECT COUNT(*) FROM SEPET WHERE CARINO = ?"), {carino()}).toInt(), 1);
+    EXPECT_DOUBLE_EQ(db(QStringLiteral("SELECT MIKTAR FROM SEPET WHERE CARINO = ?"), {carino()}).toDouble(), 5);
+    EXPECT_DOUBLE_EQ(sp.sepet.fieldByName(QStringLiteral("MIKTAR")).asFloat(), 5);
+}
+
+TEST_F(KatalogSepetTest, BasketTabTotalsSelectionChangesAndDeletes)
+{
+    baslat(3);
+    ara(QStringLiteral("fren balata"));
+    ASSERT_GE(form->stokSekmesi->stok.rowCount(), 3);
+    script.on<Tstokayarinti>([](Tstokayarinti& d) {
+        d.adet->setValue(2);
+        d.ParcaliTus1->click();
+    });
+    for (int r = 0; r < 3; ++r) {
+        odakla(r);
+        form->stokSekmesi->cxGrid1DBTableView1DblClick();
+    }
+    sepetiGoster();
+    SepetSekmesi& sp = *form->sepetSekmesi;
+    ASSERT_EQ(sp.sepet.rowCount(), 3);
+    EXPECT_EQ(sepetBasligi(), QStringLiteral("3=Sepet"));
+    auto toplamMetni = [&] { return kit::formatNumber(SepetSekmesi::Toplamlar(sp.sepet).genel, QStringLiteral("#,###,##0.00")); };
+    EXPECT_EQ(sp.geneltoplaml->text(), toplamMetni());
+
+    // Double-click on the "Seç" cell toggles the line without a dialog, here and on the server.
+    sp.cxGrid2->setFocusedRowIndex(1);
+    sp.cxGrid2->view()->setCurrentIndex(sp.cxGrid2->view()->model()->index(1, sp.cxGrid2->columnIndex(QStringLiteral("SEC"))));
+    ASSERT_EQ(sp.cxGrid2->focusedColumn()->shownCaption(), QStringLiteral("Seç"));
+    const int sirano = sp.cxGrid2->focusedValue(QStringLiteral("SIRANO")).toInt();
+    const int onceki = sp.cxGrid2->focusedValue(QStringLiteral("SEC")).toInt();
+    script.reset();
+    sp.Deitir1Click();
+    EXPECT_TRUE(script.shown.empty());
+    EXPECT_EQ(db(QStringLiteral("SELECT SEC FROM SEPET WHERE SIRANO = ?"), {sirano}).toInt(), 1 - onceki);
+    EXPECT_EQ(sp.geneltoplaml->text(), toplamMetni());
+
+    sp.Button5->click();
+    EXPECT_EQ(db(QStringLiteral("SELECT SUM(SEC) FROM SEPET WHERE CARINO = ?"), {carino()}).toInt(), 0);
+    EXPECT_EQ(sp.geneltoplaml->text(), QStringLiteral("0,00"));
+    EXPECT_EQ(sp.cxGrid2->rowCount(), 3) << "unselected lines stay listed";
+    sp.Button4->click();
+    EXPECT_EQ(db(QStringLiteral("SELECT SUM(SEC) FROM SEPET WHERE CARINO = ?"), {carino()}).toInt(), 3);
+    EXPECT_NE(sp.geneltoplaml->text(), QStringLiteral("0,00"));
+
+    // Excel: the grid's lines in a workbook.
+    const QString dosya = home.path() + QStringLiteral("/sepet.xlsx");
+    script.on<QFileDialog>([&](QFileDialog& f) {
+        f.selectFile(dosya);
+        static_cast<QDialog&>(f).accept();
+    });
+    sp.Button2->click();
+    QProcess unzip;
+    unzip.start(QStringLiteral("unzip"), {QStringLiteral("-p"), dosya, QStringLiteral("xl/worksheets/sheet1.xml")});
+    ASSERT_TRUE(unzip.waitForFinished(20000));
+    const QString strings = QString::fromUtf8(unzip.readAllStandardOutput());
+    for (int r = 0; r < 3; ++r)
+        EXPECT_TRUE(strings.contains(sp.sepet.text(r, sp.sepet.fieldIndex(QStringLiteral("BARKOD")))));
+    EXPECT_TRUE(strings.contains(QStringLiteral("Stok Açıklama")));
+
+    // One line deleted after "Evet"; "Hayır" keeps it.
+    sp.cxGrid2->setFocusedRowIndex(0);
+    script.reset();
+    script.answer = QStringLiteral("Hayır");
+    sp.SatrSil1Click();
+    EXPECT_EQ(sp.sepet.rowCount(), 3);
+    script.reset();
+    script.answer = QStringLiteral("Evet");
+    sp.SatrSil1Click();
+    EXPECT_EQ(script.texts(), (QStringList{QStringLiteral("Satırı silmek istiyor musunuz "), QStringLiteral("Satır silindi !")}));
+    EXPECT_EQ(sp.sepet.rowCount(), 2);
+
+    script.reset();
+    script.answer = QStringLiteral("Evet");
+    sp.HepsiniSil1Click();
+    EXPECT_EQ(script.texts(), (QStringList{QStringLiteral("Tüm Sepeti Silmek İstiyor musunuz "), QStringLiteral("Sepet Silindi !")}));
+    EXPECT_EQ(sp.sepet.rowCount(), 0);
+    EXPECT_EQ(db(QStringLiteral("SELECT COUNT(*) FROM SEPET WHERE CARINO = ?"), {carino()}).toInt(), 0);
+    script.reset();
+    sp.HepsiniSil1Click();
+    EXPECT_TRUE(script.shown.empty()) << "an empty basket asks nothing";
+
+    sepetiGoster();
+    EXPECT_EQ(sepetBasligi(), QStringLiteral("0=Sepet"));
+    EXPECT_EQ(sp.aratoplaml->text(), QStringLiteral("0,00"));
+}
+
+TEST_F(KatalogSepetTest, MovementsOpenInTheirWindowAndAFailingCallIsShownAndSurvived)
+{
+    std::atomic<bool> bozuk{false};
+    baslat(3, [&bozuk](srv::Dispatcher& d) {
+        srv::Handler asil = d.find("StokHareketVer")->handler;
+        d.handle("StokHareketVer", [asil, &bozuk](srv::Call& c) {
+            if (bozuk)
+                throw srv::CallError{500, QStringLiteral("Hareketler okunamadı")};
+            asil(c);
+        });
+    });
+    ara(QStringLiteral("fren balata"));
+    const int stokno = odakla(0);
+    const int beklenen = db(QStringLiteral("SELECT COUNT(*) FROM STOKHAR WHERE STOKHAR_CARINO = ? AND STOKHAR_STOKNO = ?"),
+                            {carino(), stokno})
+                             .toInt();
+    int satir = -1;
+    script.on<Thareket_stok>([&](Thareket_stok& w) {
+        satir = w.cxGrid1->rowCount();
+        EXPECT_EQ(w.windowTitle(), QStringLiteral("Stok Hareketleri"));
+        w.Button1->click();
+    });
+    form->stokSekmesi->StokHareketleri1->trigger();
+    EXPECT_EQ(satir, beklenen);
+
+    // The server fails the call: the default error display shows its text, and the window goes on.
+    bozuk = true;
+    satir = -1;
+    script.shown.clear();
+    form->stokSekmesi->StokHareketleri1->trigger();
+    EXPECT_EQ(satir, -1);
+    ASSERT_EQ(script.shown.size(), 1u);
+    EXPECT_TRUE(script.shown[0].text.contains(QStringLiteral("Hareketler okunamadı"))) << script.shown[0].text.toStdString();
+    ara(QStringLiteral("fren diski"));
+    EXPECT_GT(form->stokSekmesi->stok.rowCount(), 0);
+}
+
+} // namespace
+
+int main(int argc, char** argv) { return runQtTests(argc, argv); }
