@@ -1,0 +1,146 @@
+// The client's side of the stock search and of the basket, against the in-process server: from Enter
+// in the search box to the filled grid for a full result, and a large basket loaded and totalled,
+// each next to the bare remote call it wraps, measured in the same run.
+#include "app/sekmeyukle.h"
+#include "app/unit1.h"
+#include "basket/sepetsekmesi.h"
+#include "catalogue/stoksekmesi.h"
+#include "demo/demo.h"
+#include "figures.h"
+#include "kit/data/grid.h"
+#include "kit/net/connection.h"
+#include "kit/ui/modal.h"
+#include "remote/proxim.h"
+#include "session/girisformu.h"
+#include "support/test_server.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QLocale>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTableView>
+
+#include <cstdio>
+
+namespace {
+
+const QString kIstasyon = QStringLiteral("BENCH-ISTASYON");
+
+bool bekle(const std::function<bool()>& done)
+{
+    while (!done())
+        QApplication::processEvents(QEventLoop::AllEvents, 5);
+    return true;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    QLocale::setDefault(QLocale(QLocale::Turkish, QLocale::Turkey));
+    const int rounds = argc > 1 ? std::max(3, std::atoi(argv[1])) : 15;
+
+    srvtest::Options o;
+    o.demoProducts = 20000;
+    o.workstations = {{kIstasyon, 0}};
+    o.threads = 2;
+    srvtest::TestServer server(o);
+    const demo::Credentials c = demo::credentialsFor(server.store(), kIstasyon);
+    kit::setModalHook([&c](QDialog& d) {
+        if (auto* g = qobject_cast<Tgirisform*>(&d)) {
+            g->adi->setText(c.user);
+            g->sifre->setText(c.password);
+            g->Button1->click();
+            return;
+        }
+        d.reject();
+    });
+    kit::setEndHook([] { std::fprintf(stderr, "sign-in failed\n"); std::exit(2); });
+    ProgramAyari ayar = ProgramAyari::varsayilan();
+    ayar.sunucuHost = QStringLiteral("127.0.0.1");
+    ayar.sunucuPort = server.port();
+    ayar.webAdresi = QStringLiteral("http://127.0.0.1:%1/").arg(server.webPort());
+    ayar.kimlikKaynagi = KimlikKaynaklari{[] { return kIstasyon; }, [] { return QString(); }};
+    TForm1 form(ayar);
+    form.FormCreate();
+    form.resize(1366, 768);
+    form.show();
+    QApplication::processEvents();
+
+    // ---- search: Enter to the filled, painted grid, against the bare call on an open clone ----
+    const QString aranan = QStringLiteral("FREN");
+    std::vector<double> bare, full;
+    int rows = 0;
+    for (int i = 0; i < rounds; ++i) {
+        {
+            auto k = form.bagc->clone();
+            k->open();
+            auto bilgi = std::make_unique<TSonucBilgisi>();
+            bilgi->Kopyala(form.sbilgi);
+            const auto t0 = bench::Clock::now();
+            TServerMethods1Client p(*k);
+            const wire::Table t = p.StokAraGetir(aranan, std::move(bilgi));
+            bare.push_back(bench::millis(bench::Clock::now() - t0));
+        }
+        form.araedit->setText(aranan);
+        const auto t0 = bench::Clock::now();
+        QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
+        QApplication::sendEvent(form.araedit, &enter);
+        bekle([&] { return form.araedit->isEnabled(); });
+        form.stokSekmesi->cxGrid1->view()->viewport()->repaint(); // the first screen of rows drawn
+        full.push_back(bench::millis(bench::Clock::now() - t0));
+        rows = form.stokSekmesi->stok.rowCount();
+    }
+
+    // ---- basket: 1000 lines loaded by the tab and totalled, against the bare call ----
+    {
+        auto k = form.bagc->clone();
+        k->open();
+        QVariantList ids;
+        for (int i = 0; i < 1000; ++i) {
+            auto bilgi = std::make_unique<TSonucBilgisi>();
+            bilgi->Kopyala(form.sbilgi);
+            TServerMethods1Client p(*k);
+            const int stokno = srvtest::scalar(server.store(), QStringLiteral("SELECT STOK_STOKNO FROM STOK WHERE AKTIF = 1 ORDER BY STOK_STOKNO LIMIT 1 OFFSET ?"), {i}).toInt();
+            p.SepetEkle2(std::move(bilgi), form.sbilgi.FCARINO, stokno, QString(), QString(), 2, 20, 100, 0,
+                         form.sbilgi.FSirano, 0, 0, 0, 0);
+        }
+    }
+    std::vector<double> bareSepet, fullSepet;
+    int lines = 0;
+    for (int i = 0; i < rounds; ++i) {
+        {
+            auto k = form.bagc->clone();
+            k->open();
+            const auto t0 = bench::Clock::now();
+            TServerMethods1Client p(*k);
+            const wire::Table t = p.SepetVer2(form.sbilgi.FCARINO);
+            bareSepet.push_back(bench::millis(bench::Clock::now() - t0));
+        }
+        form.sPageControl1->setCurrentWidget(form.sstoklistesi);
+        QApplication::processEvents();
+        const auto t0 = bench::Clock::now();
+        form.sPageControl1->setCurrentWidget(form.ssepet);
+        bekle([&] { return !SekmeYukleniyor(form.sepetSekmesi->cxGrid2); });
+        form.sepetSekmesi->cxGrid2->view()->viewport()->repaint();
+        fullSepet.push_back(bench::millis(bench::Clock::now() - t0));
+        lines = form.sepetSekmesi->sepet.rowCount();
+    }
+
+    const double s1 = bench::percentile(full, 0.5), s0 = bench::percentile(bare, 0.5);
+    const double b1 = bench::percentile(fullSepet, 0.5), b0 = bench::percentile(bareSepet, 0.5);
+    std::printf("search \"%s\": %d rows, %d rounds\n", qPrintable(aranan), rows, rounds);
+    std::printf("  bare StokAraGetir call (median)        %8.1f ms\n", s0);
+    std::printf("  Enter to the filled grid (median)      %8.1f ms  = %.2fx the bare call  (target < 150 ms)\n", s1, s1 / s0);
+    std::printf("basket: %d lines\n", lines);
+    std::printf("  bare SepetVer2 call (median)           %8.1f ms\n", b0);
+    std::printf("  tab shown to loaded and totalled       %8.1f ms  = %.2fx the bare call  (target < 200 ms)\n", b1, b1 / b0);
+    kit::setModalHook({});
+    kit::setEndHook({});
+    return 0;
+}
