@@ -33,16 +33,10 @@ namespace {
 const QString kBaslik = QStringLiteral("Sepet");
 const QString kSec = QStringLiteral("Seç");
 
-struct Sutun {
-    const char* field;
-    const char* caption; // nullptr: the field name
-    int weight;
-    bool visible;
-    bool offered;
-};
+
 
 // Display order: the columns shown at start, then those the user may switch on, then the hidden ones.
-const Sutun kSutunlar[] = {
+const SutunTanimi kSutunlar[] = {
     {"SEC", "Seç", 1, true, false},
     {"VERILISTARIHI", "Sipariş Tarihi", 1, true, true},
     {"BARKOD", "Barkod", 2, true, true},
@@ -100,15 +94,8 @@ const Sutun kSutunlar[] = {
 
 std::vector<kit::ColumnDef> sutunlar()
 {
-    std::vector<kit::ColumnDef> cols;
-    for (const Sutun& s : kSutunlar) {
-        kit::ColumnDef c;
-        c.field = QString::fromLatin1(s.field);
-        if (s.caption)
-            c.caption = QString::fromUtf8(s.caption);
-        c.weight = s.weight;
-        c.visible = s.visible;
-        c.offered = s.offered;
+    std::vector<kit::ColumnDef> cols = Sutunlar(kSutunlar);
+    for (kit::ColumnDef& c : cols) {
         if (c.field == QLatin1String("SEC")) {
             c.editor = kit::Editor::CheckBox;
             c.checkedValue = 1;
@@ -116,7 +103,6 @@ std::vector<kit::ColumnDef> sutunlar()
         } else if (c.field == QLatin1String("DURUM")) {
             c = DurumSutunu(c);
         }
-        cols.push_back(std::move(c));
     }
     return cols;
 }

@@ -34,3 +34,20 @@ kit::ColumnDef DurumSutunu(kit::ColumnDef c)
                {4, 1, QStringLiteral("Özel Sipariş")},   {5, 5, QStringLiteral("Tedarik Sürecinde")}};
     return c;
 }
+
+std::vector<kit::ColumnDef> Sutunlar(std::span<const SutunTanimi> tablo)
+{
+    std::vector<kit::ColumnDef> cols;
+    cols.reserve(tablo.size());
+    for (const SutunTanimi& s : tablo) {
+        kit::ColumnDef c;
+        c.field = QString::fromLatin1(s.field);
+        if (s.caption)
+            c.caption = QString::fromUtf8(s.caption);
+        c.weight = s.weight;
+        c.visible = s.visible;
+        c.offered = s.offered;
+        cols.push_back(std::move(c));
+    }
+    return cols;
+}

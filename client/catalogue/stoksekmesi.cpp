@@ -36,17 +36,11 @@ const QString kBaslik = QStringLiteral("Stok Listesi");
 const char* const kFiyatSutunlari[] = {"KDVDAHIL", "NETFIYAT", "KAMPFIYAT", "LISTEFIYAT1"};
 const QString kFiyatBilgisi = QStringLiteral("FiyatBilgisi");
 
-struct Sutun {
-    const char* field;
-    const char* caption; // nullptr: the field name
-    int weight;
-    bool visible;
-    bool offered;
-};
+
 
 // The grid's columns in display order. Price columns start shown; the first layout sets them by
 // the window's width.
-const Sutun kSutunlar[] = {
+const SutunTanimi kSutunlar[] = {
     {"DURUM", "Depo1", 1, true, true},
     {"DEPO2", "Depo2", 1, false, false},
     {"OEM1", "Oem1", 2, false, true},
@@ -85,17 +79,7 @@ const Sutun kSutunlar[] = {
 
 std::vector<kit::ColumnDef> sutunlar()
 {
-    std::vector<kit::ColumnDef> cols;
-    for (const Sutun& s : kSutunlar) {
-        kit::ColumnDef c;
-        c.field = QString::fromLatin1(s.field);
-        if (s.caption)
-            c.caption = QString::fromUtf8(s.caption);
-        c.weight = s.weight;
-        c.visible = s.visible;
-        c.offered = s.offered;
-        cols.push_back(std::move(c));
-    }
+    std::vector<kit::ColumnDef> cols = Sutunlar(kSutunlar);
     auto at = [&cols](const char* field) -> kit::ColumnDef& {
         for (auto& c : cols)
             if (c.field == QLatin1String(field))
