@@ -8,6 +8,7 @@
 #include "demo/demo.h"
 #include "figures.h"
 #include "kit/data/grid.h"
+#include "kit/data/tablehelpers.h"
 #include "kit/net/connection.h"
 #include "kit/ui/modal.h"
 #include "remote/proxim.h"
@@ -111,7 +112,7 @@ int main(int argc, char** argv)
                          form.sbilgi.FSirano, 0, 0, 0, 0);
         }
     }
-    std::vector<double> bareSepet, fullSepet;
+    std::vector<double> bareSepet, fullSepet, loadSepet, totalSepet;
     int lines = 0;
     for (int i = 0; i < rounds; ++i) {
         {
@@ -121,6 +122,16 @@ int main(int argc, char** argv)
             TServerMethods1Client p(*k);
             const wire::Table t = p.SepetVer2(form.sbilgi.FCARINO);
             bareSepet.push_back(bench::millis(bench::Clock::now() - t0));
+            kit::Table yerel;
+            const auto t1 = bench::Clock::now();
+            yerel.loadPacket(t);
+            kit::SayiBicimle(yerel);
+            const auto t2 = bench::Clock::now();
+            const SepetToplamlari toplam = SepetSekmesi::Toplamlar(yerel);
+            totalSepet.push_back(bench::millis(bench::Clock::now() - t2));
+            loadSepet.push_back(bench::millis(t2 - t1));
+            if (toplam.genel < 0)
+                std::printf("impossible total\n");
         }
         form.sPageControl1->setCurrentWidget(form.sstoklistesi);
         QApplication::processEvents();
@@ -139,6 +150,8 @@ int main(int argc, char** argv)
     std::printf("  Enter to the filled grid (median)      %8.1f ms  = %.2fx the bare call  (target < 150 ms)\n", s1, s1 / s0);
     std::printf("basket: %d lines\n", lines);
     std::printf("  bare SepetVer2 call (median)           %8.1f ms\n", b0);
+    std::printf("  of which the local table's load          %8.2f ms, the totals %.2f ms\n",
+                bench::percentile(loadSepet, 0.5), bench::percentile(totalSepet, 0.5));
     std::printf("  tab shown to loaded and totalled       %8.1f ms  = %.2fx the bare call  (target < 200 ms)\n", b1, b1 / b0);
     kit::setModalHook({});
     kit::setEndHook({});

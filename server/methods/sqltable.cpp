@@ -3,7 +3,9 @@
 
 #include "store/store.h"
 
+#include <QDate>
 #include <QSqlRecord>
+#include <QTime>
 #include <QVariant>
 
 namespace srv {
@@ -47,11 +49,21 @@ int writeTable(wire::MessageWriter& out, QSqlQuery& q, const std::vector<wire::C
             case wire::Type::DateTime: {
                 const QString s = v.toString();
                 const bool dateOnly = columns[std::size_t(c)].type == wire::Type::Date;
-                const QDateTime t = store::timeFromText(s);
-                if (!t.isValid())
+                // Read as plain date and time, never as a local time: that would consult the time
+                // zone for every cell.
+                const QDate d = QDate::fromString(QStringView(s).left(10), Qt::ISODate);
+                if (!d.isValid()) {
                     out.cellNull(); // an empty or broken date shows as an empty cell
-                else
-                    out.cellText(dateOnly ? store::dateText(t.date()) : store::timeText(t));
+                    break;
+                }
+                QString text = d.toString(Qt::ISODate);
+                if (!dateOnly) {
+                    QTime t;
+                    if (s.size() >= 19 && s.at(10) == QLatin1Char('T'))
+                        t = QTime::fromString(QStringView(s).mid(11, 8), Qt::ISODate);
+                    text += QLatin1Char('T') + (t.isValid() ? t : QTime(0, 0)).toString(Qt::ISODate);
+                }
+                out.cellText(text);
                 break;
             }
             }
