@@ -73,6 +73,10 @@ void run(const char* engine, int lines)
     who.FSirano = server.userOf(0);
     who.FCARINO = server.carinoOf(0);
     store::exec(server.store().db(), QStringLiteral("DELETE FROM SEPET WHERE CARINO = %1").arg(who.FCARINO));
+    // The throwaway cluster runs without autovacuum, which keeps a real server's planner statistics;
+    // without them PostgreSQL plans the fresh demo tables blind.
+    if (!server.store().isSqlite())
+        store::exec(server.store().db(), QStringLiteral("ANALYZE"));
 
     srvtest::HttpConnection c(server.port());
     const std::string empty = R"({"_parameters":[]})";

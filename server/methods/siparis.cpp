@@ -202,10 +202,8 @@ bool saveOrder(Call& c, const Send& s)
 
         // Ordered and not yet delivered, per product.
         QSqlQuery open = store::prepare(db, QStringLiteral(
-            "UPDATE STOK SET ALINANSIPARIS = ALINANSIPARIS + (SELECT SUM(L.KALAN) FROM SIPARISSATIR L "
-            "WHERE L.IDNO = ? AND L.STOKNO = STOK.STOK_STOKNO) "
-            "WHERE STOK_STOKNO IN (SELECT STOKNO FROM SIPARISSATIR WHERE IDNO = ?)"));
-        open.addBindValue(idno);
+            "UPDATE STOK SET ALINANSIPARIS = STOK.ALINANSIPARIS + A.MIKTAR FROM (SELECT STOKNO, SUM(KALAN) AS MIKTAR "
+            "FROM SIPARISSATIR WHERE IDNO = ? GROUP BY STOKNO) A WHERE STOK.STOK_STOKNO = A.STOKNO"));
         open.addBindValue(idno);
         store::exec(open);
 
