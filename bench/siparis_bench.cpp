@@ -76,7 +76,7 @@ void run(const char* engine, int lines)
     // The throwaway cluster runs without autovacuum, which keeps a real server's planner statistics;
     // without them PostgreSQL plans the fresh demo tables blind.
     if (!server.store().isSqlite())
-        store::exec(server.store().db(), QStringLiteral("ANALYZE"));
+        store::exec(server.store().db(), QStringLiteral("ANALYZE SIPARIS, SIPARISSATIR, SEPET, STOK, CARI"));
 
     srvtest::HttpConnection c(server.port());
     const std::string empty = R"({"_parameters":[]})";
