@@ -4,6 +4,7 @@
 #include "katalog_testing.h"
 
 #include <atomic>
+#include <chrono>
 #include <thread>
 
 namespace {
@@ -240,6 +241,42 @@ TEST_F(Siparis, EightSendsAtOnceMakeOneOrder)
     basket(dealer, ktest::kDealer, {{91002, 1}});
     EXPECT_TRUE(result(server->post("SiparisKaydet", body, dealer.key)).boolean(0));
     EXPECT_EQ(orders(ktest::kDealer), orderCount + 2);
+}
+
+// On PostgreSQL a send takes the account's row lock before it reads the basket, so it waits for
+// whoever holds that row rather than relying on the store's one-writer-at-a-time lock alone.
+TEST_F(Siparis, ASendWaitsForTheAccountsRowLock)
+{
+    if (testdb::chosenEngine() != testdb::Engine::Postgresql)
+        GTEST_SKIP() << "row locks are PostgreSQL's; on SQLite the write transaction holds the whole file";
+    basket(dealer, ktest::kDealer, {{91003, 2}});
+    const int orderCount = orders(ktest::kDealer);
+    const std::string body = ktest::body({ktest::session(dealer, ktest::kDealer), ktest::kDealer, 1, 2, QStringLiteral("Kilit"),
+                                          dealer.user, 4});
+    // A plain transaction of the test's own locks the row without the store's shared write lock, and
+    // weaker than FOR UPDATE, so that the order's own key checks on the account do not wait for it.
+    QSqlDatabase db = server->store().db();
+    ASSERT_TRUE(db.transaction());
+    store::exec(db, QStringLiteral("SELECT CARINO FROM CARI WHERE CARINO = %1 FOR NO KEY UPDATE").arg(ktest::kDealer));
+    srvtest::Reply reply;
+    std::thread sender([&] { reply = server->post("SiparisKaydet", body, dealer.key); });
+    bool waiting = false;
+    for (int i = 0; i < 200 && !waiting; ++i) {
+        store::exec(db, QStringLiteral("SELECT pg_stat_clear_snapshot()"));
+        QSqlQuery q = store::exec(db, QStringLiteral("SELECT COUNT(*) FROM pg_stat_activity WHERE datname = current_database() "
+                                                     "AND wait_event_type = 'Lock' AND wait_event IN ('transactionid', 'tuple')"));
+        waiting = q.next() && q.value(0).toInt() > 0;
+        q.finish();
+        if (!waiting)
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    const int whileHeld = orders(ktest::kDealer);
+    db.commit();
+    sender.join();
+    EXPECT_TRUE(waiting) << "the send never waited for the account's row";
+    EXPECT_EQ(whileHeld, orderCount);
+    EXPECT_TRUE(result(reply).boolean(0));
+    EXPECT_EQ(orders(ktest::kDealer), orderCount + 1);
 }
 
 } // namespace
