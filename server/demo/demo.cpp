@@ -214,6 +214,7 @@ private:
         tur({1, u8("Anlaşmalı Kargo"), 1});
         tur({2, u8("Alıcı Ödemeli"), 2});
         tur({3, u8("Ambar"), 3});
+        tur({4, u8("Kendi Aracımızla"), 4}); // no company serves it yet: the dialog offers none
 
         Insert firma(db_, "KARGOFIRMA", {"SIRANO", "KARGOTURNO", "ADI", "UYARI", "SIRA"});
         firma({1, 1, u8("Hızır Kargo"), u8("Saat 16:00'dan sonraki siparişler ertesi gün kargoya verilir."), 1});

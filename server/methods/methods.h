@@ -7,6 +7,10 @@ class Dispatcher;
 void registerOturum(Dispatcher& d); // sign-in: BuyukGetir
 void registerKatalog(Dispatcher& d); // catalogue: StokAraGetir, ResimVer5, StokHareketVer
 void registerSepet(Dispatcher& d);   // basket: SepetVer2, SepetEkle2, SepetGuncelle2, SepetSecimGuncelle, SepetSatirSil, SepetHepsiniSil
+void registerVitrin(Dispatcher& d);  // new and campaign products: YenilerVer2, KampanyaliVer2
+void registerSiparis(Dispatcher& d); // orders: TeslimVer, KargoVer, KargolarVer, SiparisKaydet, OncekiSiparisler,
+                                     // SiparisAyrintisi2, SiparisAytintisiDip, TumSiparislerVer
+void registerBakiye(Dispatcher& d);  // balances: BakiyelerVer2, BakiyeDuzenle, BakiyeDegistir, BakiyeFiyatDegistir
 
 // The most rows a catalogue search answers, best matches first.
 inline constexpr int kStokAraSatirSiniri = 500;

@@ -9,6 +9,9 @@ void registerMethods(Dispatcher& d)
     registerOturum(d);
     registerKatalog(d);
     registerSepet(d);
+    registerVitrin(d);
+    registerSiparis(d);
+    registerBakiye(d);
     registerIstek(d);
 }
 

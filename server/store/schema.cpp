@@ -552,11 +552,32 @@ const Migration outbox{4, "giden kutusu", {
     R"(CREATE INDEX ISTEK_DURUM ON ISTEK (DURUM, SONRAKI))",
 }, hashRequestedPasswords};
 
+// Who changed an order line's open balance, when and how: cancelled (TUR 1), its quantity set (TUR 2)
+// or its price and discount set (TUR 3), with the values before and after.
+const Migration balanceAudit{5, "bakiye değişiklikleri", {
+    R"(CREATE TABLE BAKIYEHAREKET (
+        SIRANO {key},
+        SIPARISSATIRNO INTEGER NOT NULL REFERENCES SIPARISSATIR (SIRANO) ON DELETE CASCADE,
+        IDNO INTEGER NOT NULL REFERENCES SIPARIS (IDNO) ON DELETE CASCADE,
+        TUR INTEGER NOT NULL CHECK (TUR IN (1, 2, 3)),
+        ZAMAN TEXT NOT NULL,
+        KULLANICINO INTEGER REFERENCES KULLANICI (SIRANO) ON DELETE SET NULL,
+        KULLANICIADI TEXT NOT NULL DEFAULT '',
+        BILGISAYARID TEXT NOT NULL DEFAULT '',
+        ESKIKALAN {real} NOT NULL,
+        YENIKALAN {real} NOT NULL,
+        ESKIFIYAT {real} NOT NULL,
+        YENIFIYAT {real} NOT NULL,
+        ESKIINDIRIM {real} NOT NULL,
+        YENIINDIRIM {real} NOT NULL))",
+    R"(CREATE INDEX BAKIYEHAREKET_SATIR ON BAKIYEHAREKET (SIPARISSATIRNO, ZAMAN))",
+}};
+
 } // namespace
 
 const std::vector<Migration>& migrations()
 {
-    static const std::vector<Migration> all{domain, access, searchIndex, outbox};
+    static const std::vector<Migration> all{domain, access, searchIndex, outbox, balanceAudit};
     return all;
 }
 

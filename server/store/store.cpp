@@ -372,6 +372,8 @@ void Store::migrate()
 
 // ---- helpers ----
 
+QString forUpdate(const Store& s) { return s.isSqlite() ? QString() : QStringLiteral(" FOR UPDATE"); }
+
 QSqlQuery prepare(const QSqlDatabase& db, const QString& sql)
 {
     QSqlQuery q(db);

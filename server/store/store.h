@@ -78,6 +78,10 @@ template <class Fn> auto inTransaction(Store& s, Fn&& fn)
     }
 }
 
+// Ends a SELECT inside a write transaction so that the rows it reads stay locked until the transaction
+// ends: " FOR UPDATE" on PostgreSQL; nothing on SQLite, whose write transaction holds the whole file.
+QString forUpdate(const Store& s);
+
 // Statement helpers that turn a driver failure into a StoreError carrying the driver's text.
 QSqlQuery prepare(const QSqlDatabase& db, const QString& sql);
 void exec(QSqlQuery& q);                                        // a prepared query with its values bound

@@ -106,13 +106,14 @@ inline std::string body(const std::vector<Value>& values)
     return w.finish();
 }
 
-// A server with kDealer, kStranger and the representative of kDealer signed in.
+// A server with kDealer, kStranger and the representative of kDealer (account type 2) signed in.
 class Server : public ::testing::Test {
 protected:
     static void SetUpTestSuite()
     {
         TEZVAL_SKIP_WITHOUT_DATABASE();
         srvtest::Options o;
+        o.threads = workerThreads;
         o.workstations = {{QStringLiteral("WS-KATALOG-A"), kDealer}, {QStringLiteral("WS-KATALOG-B"), kStranger}};
         server = new srvtest::TestServer(o);
         dealer = {server->userOf(0), kDealer, server->signIn(0)};
@@ -158,6 +159,8 @@ protected:
 
     static srvtest::TestServer* server;
     static Who dealer, stranger, representative;
+    // The server's worker pool; a suite that races calls against each other sets more before it starts.
+    static inline int workerThreads = 2;
 };
 
 inline srvtest::TestServer* Server::server = nullptr;

@@ -1,0 +1,331 @@
+// Orders: TeslimVer, KargoVer, KargolarVer, SiparisKaydet, OncekiSiparisler, SiparisAyrintisi2,
+// SiparisAytintisiDip, TumSiparislerVer.
+#include "methods/siparis.h"
+
+#include "auth/principal.h"
+#include "http/dispatch.h"
+#include "methods/fiyat.h"
+#include "methods/methods.h"
+#include "methods/sqltable.h"
+#include "records.h"
+#include "store/amounts.h"
+#include "store/store.h"
+
+#include <QDateTime>
+#include <QSqlQuery>
+#include <QVariant>
+
+#include <memory>
+
+namespace srv {
+
+namespace siparis {
+
+using wire::Type;
+
+const std::vector<wire::Column>& lineColumns()
+{
+    static const std::vector<wire::Column> c = columns({
+        {"VERILISTARIHI", Type::DateTime}, {"BARKOD", Type::Text},          {"FINISHKOD", Type::Text},
+        {"OEMNO", Type::Text},             {"STOKADI", Type::Text},         {"MIKTAR", Type::Float},
+        {"BIRIMFIYAT", Type::Float},       {"ILKFIYAT", Type::Float},       {"TUTAR", Type::Float},
+        {"INDIRIMYAZI", Type::Text},       {"NETBIRIMFIYAT", Type::Float},  {"KDV", Type::Float},
+        {"VERGITUTARI", Type::Float},      {"NETTUTAR", Type::Float},       {"KDVLITUTAR", Type::Float},
+        {"VEREN", Type::Text},             {"TESLIMEDILEN", Type::Float},   {"KALAN", Type::Float},
+        {"ELDEKI", Type::Text},            {"DURUM", Type::Integer},        {"ALINANSIPARIS", Type::Float},
+        {"VERILENSIPARIS", Type::Float},   {"TARIH", Type::Date},           {"INDIRIMORANI1", Type::Float},
+        {"INDIRIMORANI2", Type::Float},    {"INDIRIMORANI3", Type::Float},  {"INDIRIMORANI4", Type::Float},
+        {"KUR", Type::Text},               {"SAAT", Type::Text},            {"ACIKLAMA", Type::Text},
+        {"OEM1", Type::Text},              {"OEM2", Type::Text},            {"OEM3", Type::Text},
+        {"OEM4", Type::Text},              {"DIGERADI", Type::Text},        {"DPKOD", Type::Text},
+        {"MARKA", Type::Text},             {"MODEL", Type::Text},           {"ANAGRUP", Type::Text},
+        {"OZELKOD", Type::Text},           {"PKOD", Type::Text},            {"SIRANO", Type::Integer},
+        {"SIPARISNO", Type::Integer},      {"CARINO", Type::Integer},       {"AKTAR", Type::Integer},
+        {"STOKNO", Type::Integer},         {"INDIRIMTUTAR", Type::Float},   {"KURTL", Type::Float},
+        {"VERENIDNO", Type::Integer},      {"TESLIMID", Type::Integer},     {"KARGOID", Type::Integer},
+        {"IDNO", Type::Integer},           {"VERENSIRANO", Type::Integer},  {"CARIKOD", Type::Text},
+        {"CARIADI", Type::Text},           {"STOK_STOKNO", Type::Integer},  {"URETICIKODU", Type::Text},
+        {"TESLIM", Type::Text},            {"KARGO", Type::Text},           {"STOKHAR_NO", Type::Integer},
+    });
+    return c;
+}
+
+namespace {
+
+enum LineCell { cINDIRIMYAZI = 9, cELDEKI = 18, cINDIRIMORANI1 = 23 };
+
+// Stock figures are the representatives' to see; a dealer's grid keeps the columns empty or 0.
+QString lineSql(bool representative, const QString& where, const QString& order)
+{
+    return QStringLiteral(
+               "SELECT L.VERILISTARIHI, L.BARKOD, T.FINISHKOD, T.OEMNO, L.STOKADI, L.MIKTAR, L.BIRIMFIYAT, L.ILKFIYAT, "
+               "L.TUTAR, '', L.NETBIRIMFIYAT, L.KDV, L.VERGITUTARI, L.NETTUTAR, L.KDVLITUTAR, L.VEREN, L.TESLIMEDILEN, "
+               "L.KALAN, %1, T.DURUM, %2, %3, O.TARIH, L.INDIRIMORANI1, L.INDIRIMORANI2, L.INDIRIMORANI3, "
+               "L.INDIRIMORANI4, L.KUR, SUBSTR(L.VERILISTARIHI, 12, 5), L.ACIKLAMA, T.OEM1, T.OEM2, T.OEM3, T.OEM4, "
+               "T.DIGERADI, T.DPKOD, T.MARKA, T.MODEL, T.ANAGRUP, T.OZELKOD, T.PKOD, L.SEPETSIRANO, O.IDNO, O.CARINO, "
+               "CASE WHEN O.DURUM > 1 THEN 1 ELSE 0 END, L.STOKNO, L.INDIRIMTUTAR, L.KURTL, L.VERENIDNO, O.TESLIMNO, "
+               "O.KARGOTURNO, O.IDNO, L.VERENIDNO, C.CARIKOD, C.CARIADI, L.STOKNO, T.URETICIKODU, COALESCE(TC.ADI, ''), "
+               "COALESCE(KT.ADI, ''), L.SIRANO "
+               "FROM SIPARISSATIR L JOIN SIPARIS O ON O.IDNO = L.IDNO JOIN STOK T ON T.STOK_STOKNO = L.STOKNO "
+               "JOIN CARI C ON C.CARINO = O.CARINO LEFT JOIN TESLIMCINSI TC ON TC.TESLIMNO = O.TESLIMNO "
+               "LEFT JOIN KARGOTURU KT ON KT.KARGOTURNO = O.KARGOTURNO WHERE %4 ORDER BY %5")
+        .arg(representative ? QStringLiteral("T.KALAN") : QStringLiteral("NULL"),
+             representative ? QStringLiteral("T.ALINANSIPARIS") : QStringLiteral("0"),
+             representative ? QStringLiteral("T.VERILENSIPARIS") : QStringLiteral("0"), where, order);
+}
+
+} // namespace
+
+void writeLines(Call& c, const QString& where, const QVariantList& values, const QString& order)
+{
+    QSqlQuery& q = store::cachedQuery(c.store.db(), lineSql(c.caller->isRepresentative(), where, order));
+    for (int i = 0; i < values.size(); ++i)
+        q.bindValue(i, values[i]);
+    store::exec(q);
+    writeTable(c.out, q, lineColumns(), [](std::vector<QVariant>& cells) {
+        const double rates[4] = {cells[cINDIRIMORANI1].toDouble(), cells[cINDIRIMORANI1 + 1].toDouble(),
+                                 cells[cINDIRIMORANI1 + 2].toDouble(), cells[cINDIRIMORANI1 + 3].toDouble()};
+        cells[cINDIRIMYAZI] = fiyat::rateText(rates);
+        cells[cELDEKI] = cells[cELDEKI].isNull() ? QString() : QString::number(cells[cELDEKI].toDouble());
+    });
+    q.finish();
+}
+
+void storeTotals(QSqlDatabase& db, int idno)
+{
+    QSqlQuery lines = store::prepare(db, QStringLiteral(
+        "SELECT TUTAR, NETTUTAR, VERGITUTARI FROM SIPARISSATIR WHERE IDNO = ? ORDER BY SIRANO"));
+    lines.addBindValue(idno);
+    store::exec(lines);
+    double tutar = 0, net = 0, vergi = 0;
+    while (lines.next()) {
+        tutar = store::round2(tutar + lines.value(0).toDouble());
+        net = store::round2(net + lines.value(1).toDouble());
+        vergi = store::round2(vergi + lines.value(2).toDouble());
+    }
+    lines.finish();
+    QSqlQuery u = store::prepare(db, QStringLiteral("UPDATE SIPARIS SET TUTAR = ?, NETTUTAR = ?, VERGI = ? WHERE IDNO = ?"));
+    u.addBindValue(tutar);
+    u.addBindValue(net);
+    u.addBindValue(vergi);
+    u.addBindValue(idno);
+    store::exec(u);
+}
+
+} // namespace siparis
+
+namespace {
+
+using wire::Type;
+
+// A note longer than this is no note a dealer typed into the confirmation's memo.
+constexpr int kNotSiniri = 2000;
+// A send that finds nothing selected within this time after an order of the same account with the
+// same delivery, cargo and note is that order sent again (a second workstation, a resend after a lost
+// answer): it answers true and makes nothing.
+constexpr int kYinelemeSaniye = 300;
+
+bool exists(const QSqlDatabase& db, const QString& sql, const QVariantList& values)
+{
+    QSqlQuery& q = store::cachedQuery(db, sql);
+    for (int i = 0; i < values.size(); ++i)
+        q.bindValue(i, values[i]);
+    store::exec(q);
+    const bool found = q.next();
+    q.finish();
+    return found;
+}
+
+struct Send {
+    int carino = 0, teslim = 0, kargo = 0, firma = 0;
+    QString note;
+};
+
+bool sameSendJustSaved(const QSqlDatabase& db, const Send& s, const QDateTime& now)
+{
+    return exists(db, QStringLiteral("SELECT 1 FROM SIPARIS WHERE CARINO = ? AND TARIH >= ? AND TESLIMNO = ? "
+                                     "AND KARGOTURNO = ? AND KARGOFIRMANO = ? AND VERENINNOTU = ?"),
+                  {s.carino, store::timeText(now.addSecs(-kYinelemeSaniye)), s.teslim, s.kargo, s.firma, s.note});
+}
+
+// The selected lines of the account's basket become one order and leave the basket. The account's
+// row is locked first, so that two sends for one dealer take turns and the second sees what the
+// first left: no line selected.
+bool saveOrder(Call& c, const Send& s)
+{
+    return store::inTransaction(c.store, [&](QSqlDatabase& db) {
+        if (!exists(db, QStringLiteral("SELECT 1 FROM TESLIMCINSI WHERE TESLIMNO = ?"), {s.teslim}))
+            return false;
+        if (!exists(db, QStringLiteral("SELECT 1 FROM KARGOFIRMA WHERE SIRANO = ? AND KARGOTURNO = ? AND AKTIF = 1"),
+                    {s.firma, s.kargo}))
+            return false;
+        QSqlQuery lock = store::prepare(db, QStringLiteral("SELECT CARINO FROM CARI WHERE CARINO = ?") + store::forUpdate(c.store));
+        lock.addBindValue(s.carino);
+        store::exec(lock);
+        lock.finish();
+
+        const QDateTime now = QDateTime::currentDateTime();
+        if (!exists(db, QStringLiteral("SELECT 1 FROM SEPET WHERE CARINO = ? AND SEC = 1"), {s.carino}))
+            return sameSendJustSaved(db, s, now);
+
+        QSqlQuery head = store::prepare(db, QStringLiteral(
+            "INSERT INTO SIPARIS (CARINO, TARIH, VERENIDNO, VEREN, TESLIMNO, KARGOTURNO, KARGOFIRMANO, DURUM, VERENINNOTU) "
+            "VALUES (?, ?, ?, ?, ?, ?, ?, 1, ?) RETURNING IDNO"));
+        head.addBindValue(s.carino);
+        head.addBindValue(store::timeText(now));
+        head.addBindValue(c.caller->user);
+        head.addBindValue(c.caller->userName);
+        head.addBindValue(s.teslim);
+        head.addBindValue(s.kargo);
+        head.addBindValue(s.firma);
+        head.addBindValue(s.note);
+        store::exec(head);
+        if (!head.next())
+            throw store::StoreError(QStringLiteral("Sipariş numarası alınamadı"));
+        const int idno = head.value(0).toInt();
+        head.finish();
+
+        // The lines keep the prices and amounts the basket showed; the open balance is all of it.
+        QSqlQuery lines = store::prepare(db, QStringLiteral(
+            "INSERT INTO SIPARISSATIR (IDNO, SEPETSIRANO, STOKNO, BARKOD, STOKADI, MIKTAR, TESLIMEDILEN, KALAN, ILKFIYAT, "
+            "BIRIMFIYAT, INDIRIMORANI1, INDIRIMORANI2, INDIRIMORANI3, INDIRIMORANI4, KDV, KUR, KURTL, TUTAR, "
+            "INDIRIMTUTAR, NETBIRIMFIYAT, NETTUTAR, VERGITUTARI, KDVLITUTAR, K, VERENIDNO, VEREN, VERILISTARIHI, ACIKLAMA) "
+            "SELECT ?, SIRANO, STOKNO, BARKOD, STOKADI, MIKTAR, 0, MIKTAR, BIRIMFIYAT, BIRIMFIYAT, INDIRIMORANI1, "
+            "INDIRIMORANI2, INDIRIMORANI3, INDIRIMORANI4, KDV, KUR, KURTL, TUTAR, INDIRIMTUTAR, NETBIRIMFIYAT, NETTUTAR, "
+            "VERGITUTARI, KDVLITUTAR, K, VERENIDNO, VEREN, ?, ACIKLAMA FROM SEPET WHERE CARINO = ? AND SEC = 1 "
+            "ORDER BY SIRANO"));
+        lines.addBindValue(idno);
+        lines.addBindValue(store::timeText(now));
+        lines.addBindValue(s.carino);
+        store::exec(lines);
+        siparis::storeTotals(db, idno);
+
+        // Ordered and not yet delivered, per product.
+        QSqlQuery open = store::prepare(db, QStringLiteral(
+            "UPDATE STOK SET ALINANSIPARIS = STOK.ALINANSIPARIS + A.MIKTAR FROM (SELECT STOKNO, SUM(KALAN) AS MIKTAR "
+            "FROM SIPARISSATIR WHERE IDNO = ? GROUP BY STOKNO) A WHERE STOK.STOK_STOKNO = A.STOKNO"));
+        open.addBindValue(idno);
+        store::exec(open);
+
+        QSqlQuery gone = store::prepare(db, QStringLiteral("DELETE FROM SEPET WHERE CARINO = ? AND SEC = 1"));
+        gone.addBindValue(s.carino);
+        store::exec(gone);
+        c.log(QStringLiteral("sipariş %1 cari %2").arg(idno).arg(s.carino));
+        return true;
+    });
+}
+
+const std::vector<wire::Column>& orderColumns()
+{
+    static const std::vector<wire::Column> c = columns({
+        {"CARINO", Type::Integer},   {"IDNO", Type::Integer},        {"TARIH", Type::DateTime},
+        {"KUR", Type::Text},         {"KURTL", Type::Float},         {"VERENIDNO", Type::Integer},
+        {"KARGO", Type::Text},       {"TESLIM", Type::Text},         {"VEREN", Type::Text},
+        {"CARIKOD", Type::Text},     {"CARIADI", Type::Text},        {"VERGI", Type::Float},
+        {"NETTUTAR", Type::Float},   {"TUTAR", Type::Float},         {"DURUM", Type::Text},
+        {"KARGOADI", Type::Text},    {"VERENINNOTU", Type::Text},    {"ALANNOTU", Type::Text},
+    });
+    return c;
+}
+
+// A code table answered as (number, name) rows in the order the wholesaler gave them.
+void codeTable(Call& c, const char* number, const char* sql)
+{
+    QSqlQuery& q = store::cachedQuery(c.store.db(), QString::fromLatin1(sql));
+    store::exec(q);
+    writeTable(c.out, q, columns({{number, Type::Integer}, {"ADI", Type::Text}}));
+    q.finish();
+}
+
+} // namespace
+
+void registerSiparis(Dispatcher& d)
+{
+    d.handle("TeslimVer", [](Call& c) {
+        codeTable(c, "TESLIMNO", "SELECT TESLIMNO, ADI FROM TESLIMCINSI ORDER BY SIRA, TESLIMNO");
+    });
+    d.handle("KargoVer", [](Call& c) {
+        codeTable(c, "KARGOTURNO", "SELECT KARGOTURNO, ADI FROM KARGOTURU ORDER BY SIRA, KARGOTURNO");
+    });
+    d.handle("KargolarVer", [](Call& c) {
+        QSqlQuery& q = store::cachedQuery(c.store.db(), QStringLiteral(
+            "SELECT SIRANO, KARGOTURNO, ADI, UYARI FROM KARGOFIRMA WHERE KARGOTURNO = ? AND AKTIF = 1 "
+            "ORDER BY SIRA, SIRANO"));
+        q.bindValue(0, c.in.integer("gn"));
+        store::exec(q);
+        writeTable(c.out, q, columns({{"SIRANO", Type::Integer}, {"KARGOTURNO", Type::Integer}, {"ADI", Type::Text},
+                                      {"UYARI", Type::Text}}));
+        q.finish();
+    });
+
+    d.handle("SiparisKaydet", [](Call& c) {
+        Send s;
+        s.carino = c.in.integer("_carino");
+        s.teslim = c.in.integer("_teslim");
+        s.kargo = c.in.integer("_kargo");
+        s.firma = c.in.integer("_kargoyeni");
+        s.note = c.in.text("_aciklama");
+        if (s.note.size() > kNotSiniri)
+            throw CallError{400, QStringLiteral("Sipariş notu en fazla %1 karakter olabilir.").arg(kNotSiniri)};
+        c.out.boolean(saveOrder(c, s));
+    });
+
+    d.handle("OncekiSiparisler", [](Call& c) {
+        QSqlQuery& q = store::cachedQuery(c.store.db(), QStringLiteral(
+            "SELECT O.CARINO, O.IDNO, O.TARIH, O.KUR, O.KURTL, O.VERENIDNO, COALESCE(KT.ADI, ''), COALESCE(TC.ADI, ''), "
+            "O.VEREN, C.CARIKOD, C.CARIADI, O.VERGI, O.NETTUTAR, O.TUTAR, D.ADI, COALESCE(KF.ADI, ''), O.VERENINNOTU, "
+            "O.ALANNOTU FROM SIPARIS O JOIN CARI C ON C.CARINO = O.CARINO JOIN SIPARISDURUM D ON D.DURUM = O.DURUM "
+            "LEFT JOIN KARGOTURU KT ON KT.KARGOTURNO = O.KARGOTURNO LEFT JOIN TESLIMCINSI TC ON TC.TESLIMNO = O.TESLIMNO "
+            "LEFT JOIN KARGOFIRMA KF ON KF.SIRANO = O.KARGOFIRMANO WHERE O.CARINO = ? ORDER BY O.TARIH DESC, O.IDNO DESC"));
+        q.bindValue(0, c.in.integer("carino"));
+        store::exec(q);
+        writeTable(c.out, q, orderColumns());
+        q.finish();
+    });
+
+    // An order of another account answers as one without lines.
+    d.handle("SiparisAyrintisi2", [](Call& c) {
+        siparis::writeLines(c, QStringLiteral("O.IDNO = ? AND O.CARINO = ?"), {c.in.integer("idnosu"), c.in.integer("carino")},
+                            QStringLiteral("L.SIRANO"));
+    });
+
+    // The footer of an order within the caller's accounts; another's, or none, is an empty footer,
+    // which the windows show as blank labels.
+    d.handle("SiparisAytintisiDip", [](Call& c) {
+        const auth::ScopeCondition scope = auth::scopeCondition(*c.caller, QStringLiteral("O.CARINO"));
+        QSqlQuery q = store::prepare(c.store.db(), QStringLiteral(
+            "SELECT O.VERENINNOTU, D.ADI, O.VEREN, COALESCE(KF.ADI, ''), O.ALANNOTU, COALESCE(TC.ADI, ''), "
+            "COALESCE(KT.ADI, ''), O.SATICINOTU FROM SIPARIS O JOIN SIPARISDURUM D ON D.DURUM = O.DURUM "
+            "LEFT JOIN KARGOFIRMA KF ON KF.SIRANO = O.KARGOFIRMANO LEFT JOIN TESLIMCINSI TC ON TC.TESLIMNO = O.TESLIMNO "
+            "LEFT JOIN KARGOTURU KT ON KT.KARGOTURNO = O.KARGOTURNO WHERE O.IDNO = ? AND ") + scope.sql);
+        q.addBindValue(c.in.integer("siranosu"));
+        for (const QVariant& v : scope.values)
+            q.addBindValue(v);
+        store::exec(q);
+        auto r = std::make_shared<TSiparisDipAyrinti>();
+        if (q.next()) {
+            r->FSizinMesaj = q.value(0).toString();
+            r->FDurumu = q.value(1).toString();
+            r->FVeren = q.value(2).toString();
+            r->FKargo = q.value(3).toString();
+            r->FBizimMesaj = q.value(4).toString();
+            r->FTeslimCinsi = q.value(5).toString();
+            r->FKargoCinsi = q.value(6).toString();
+            r->FSaticiNotu = q.value(7).toString();
+        }
+        c.out.record(r);
+    });
+
+    // Every ordered line of the account, newest order first; stokno 0 for every product.
+    d.handle("TumSiparislerVer", [](Call& c) {
+        const int carino = c.in.integer("carino");
+        const int stokno = c.in.integer("stokno");
+        const QString order = QStringLiteral("O.TARIH DESC, O.IDNO DESC, L.SIRANO");
+        if (stokno == 0)
+            siparis::writeLines(c, QStringLiteral("O.CARINO = ?"), {carino}, order);
+        else
+            siparis::writeLines(c, QStringLiteral("O.CARINO = ? AND L.STOKNO = ?"), {carino, stokno}, order);
+    });
+}
+
+} // namespace srv

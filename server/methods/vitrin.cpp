@@ -1,0 +1,92 @@
+// Product showcases: YenilerVer2 (new products) and KampanyaliVer2 (campaign products), with the
+// dealer's prices as the search gives them.
+#include "http/dispatch.h"
+#include "methods/fiyat.h"
+#include "methods/methods.h"
+#include "methods/sqltable.h"
+#include "store/amounts.h"
+#include "store/store.h"
+
+#include <QSqlQuery>
+#include <QVariant>
+
+namespace srv {
+
+namespace {
+
+using wire::Type;
+
+// The columns of both grids, with IND1 to IND4 and KDV for the line entry dialog. FIYAT is the
+// dealer's price (the campaign price of a campaign product), ESKIFIYAT the price it would be without
+// the campaign, INDIRIM the discount of the rates together in percent.
+const std::vector<wire::Column>& showcaseColumns()
+{
+    static const std::vector<wire::Column> c = columns({
+        {"OEM1", Type::Text},            {"OEM2", Type::Text},            {"OEM3", Type::Text},
+        {"BARKOD", Type::Text},          {"ADI", Type::Text},             {"OEM4", Type::Text},
+        {"STOK_STOKNO", Type::Integer},  {"RESIM", Type::Integer},        {"FINISHKOD", Type::Text},
+        {"URETICIKODU", Type::Text},     {"BARKOD_BARKODNO", Type::Integer}, {"DIGERADI", Type::Text},
+        {"DPKOD", Type::Text},           {"OEMNO", Type::Text},           {"BIRIM", Type::Text},
+        {"MARKA", Type::Text},           {"MODEL", Type::Text},           {"ANAGRUP", Type::Text},
+        {"OZELKOD", Type::Text},         {"KALAN", Type::Float},          {"PKOD", Type::Text},
+        {"KDV", Type::Float},            {"ALINANSIPARIS", Type::Float},  {"VERILENSIPARIS", Type::Float},
+        {"ESKIFIYAT", Type::Float},      {"FIYAT", Type::Float},          {"Y", Type::Integer},
+        {"K", Type::Integer},            {"LISTEFIYAT1", Type::Float},    {"KAMPFIYAT", Type::Float},
+        {"INDIRIM", Type::Float},        {"INDIRIMYAZI", Type::Text},     {"NETFIYAT", Type::Float},
+        {"KDVDAHIL", Type::Float},       {"DURUM", Type::Integer},        {"IND1", Type::Float},
+        {"IND2", Type::Float},           {"IND3", Type::Float},           {"IND4", Type::Float},
+    });
+    return c;
+}
+enum Cell { cKDV = 21, cFIYAT = 25, cINDIRIM = 30, cINDIRIMYAZI = 31, cNETFIYAT = 32, cKDVDAHIL = 33, cIND1 = 35 };
+
+// The newest products first (the highest numbers), at most this many: the lists are showcases, and
+// a large catalogue must not turn them into the whole catalogue.
+constexpr int kVitrinSatirSiniri = 1000;
+
+QString showcaseSql(bool representative, const char* which)
+{
+    // Stock quantities are the representatives' to see; a dealer's grid keeps the columns with 0.
+    const QString qty = representative ? QStringLiteral("S.KALAN, S.PKOD, S.KDV, S.ALINANSIPARIS, S.VERILENSIPARIS")
+                                       : QStringLiteral("0, S.PKOD, S.KDV, 0, 0");
+    return QStringLiteral("SELECT S.OEM1, S.OEM2, S.OEM3, S.BARKOD, S.ADI, S.OEM4, S.STOK_STOKNO, S.RESIM, S.FINISHKOD, "
+                          "S.URETICIKODU, S.BARKOD_BARKODNO, S.DIGERADI, S.DPKOD, S.OEMNO, S.BIRIM, S.MARKA, S.MODEL, "
+                          "S.ANAGRUP, S.OZELKOD, %1, COALESCE(FL.FIYAT, S.LISTEFIYAT1), %2, S.Y, S.K, S.LISTEFIYAT1, "
+                          "S.KAMPFIYAT, 0, '', 0, 0, S.DURUM, %3, %4, %5, %6 FROM STOK S%7 "
+                          "WHERE %8 AND S.AKTIF = 1 ORDER BY S.STOK_STOKNO DESC LIMIT %9")
+        .arg(qty, fiyat::priceExpression(), fiyat::rateExpression(1), fiyat::rateExpression(2),
+             fiyat::rateExpression(3), fiyat::rateExpression(4), fiyat::joins(), QString::fromLatin1(which))
+        .arg(kVitrinSatirSiniri);
+}
+
+void writeShowcase(Call& c, int carino, const char* which)
+{
+    QSqlQuery& q = store::cachedQuery(c.store.db(), showcaseSql(c.caller->isRepresentative(), which));
+    q.bindValue(0, carino);
+    store::exec(q);
+    writeTable(c.out, q, showcaseColumns(), [](std::vector<QVariant>& cells) {
+        const double rates[4] = {cells[cIND1].toDouble(), cells[cIND1 + 1].toDouble(), cells[cIND1 + 2].toDouble(),
+                                 cells[cIND1 + 3].toDouble()};
+        const double price = cells[cFIYAT].toDouble();
+        const store::LineAmounts a = store::lineAmounts(price, 1, rates, cells[cKDV].toDouble());
+        cells[cNETFIYAT] = a.netBirimFiyat;
+        cells[cKDVDAHIL] = a.kdvliBirimFiyat;
+        cells[cINDIRIMYAZI] = fiyat::rateText(rates);
+        cells[cINDIRIM] = price > 0 ? store::round2(100 * (1 - a.netBirimFiyat / price)) : 0.0;
+    });
+    q.finish();
+}
+
+} // namespace
+
+void registerVitrin(Dispatcher& d)
+{
+    d.handle("YenilerVer2", [](Call& c) { writeShowcase(c, c.in.integer("carino"), "S.Y > 0"); });
+
+    // Account type 4 is shown no campaigns: its list has the columns and no rows.
+    d.handle("KampanyaliVer2", [](Call& c) {
+        writeShowcase(c, c.in.integer("cario"), c.caller->type == 4 ? "S.K > 0 AND 1 = 0" : "S.K > 0");
+    });
+}
+
+} // namespace srv
