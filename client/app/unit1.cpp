@@ -4,6 +4,7 @@
 #include "app/simgeler.h"
 #include "basket/sepetsekmesi.h"
 #include "catalogue/stoksekmesi.h"
+#include "catalogue/urunsekmesi.h"
 #include "kit/net/connection.h"
 #include "kit/ui/busyindicator.h"
 #include "kit/ui/modal.h"
@@ -216,6 +217,10 @@ void TForm1::sekmeleriKur()
     icine(sstoklistesi, stokSekmesi);
     sepetSekmesi = new SepetSekmesi(*this, ssepet);
     icine(ssepet, sepetSekmesi);
+    yenilerSekmesi = new YenilerSekmesi(*this, syeniler);
+    icine(syeniler, yenilerSekmesi);
+    kampanyaliSekmesi = new KampanyaliSekmesi(*this, skampanyali);
+    icine(skampanyali, kampanyaliSekmesi);
     connect(sPageControl1, &QTabWidget::currentChanged, this, kit::handler([this] { sekmeGosterildi(sPageControl1->currentIndex()); }));
 }
 
@@ -224,6 +229,10 @@ void TForm1::sekmeGosterildi(int index)
     QWidget* page = sPageControl1->widget(index);
     if (page == ssepet)
         sepetSekmesi->ssepetShow();
+    else if (page == syeniler)
+        yenilerSekmesi->Goster();
+    else if (page == skampanyali)
+        kampanyaliSekmesi->Goster();
 }
 
 QWidget* TForm1::durumPaneliKur()
@@ -367,6 +376,8 @@ void TForm1::HesapTipiUygula()
         sPageControl1->setTabVisible(sPageControl1->indexOf(skampanyali), false);
     stokSekmesi->HesapTipiUygula(tip);
     sepetSekmesi->HesapTipiUygula(tip);
+    yenilerSekmesi->HesapTipiUygula(tip);
+    kampanyaliSekmesi->HesapTipiUygula(tip);
 }
 
 void TForm1::AnaBilgiAl()

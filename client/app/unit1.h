@@ -16,8 +16,10 @@ class QPushButton;
 class QTabWidget;
 class QToolButton;
 class QWidget;
+class KampanyaliSekmesi;
 class SepetSekmesi;
 class StokSekmesi;
+class YenilerSekmesi;
 
 namespace kit {
 class BusyIndicator;
@@ -88,6 +90,8 @@ public:
     // The tabs' own classes, inside their pages.
     StokSekmesi* stokSekmesi = nullptr;
     SepetSekmesi* sepetSekmesi = nullptr;
+    YenilerSekmesi* yenilerSekmesi = nullptr;
+    KampanyaliSekmesi* kampanyaliSekmesi = nullptr;
 
 protected:
     void closeEvent(QCloseEvent* e) override;

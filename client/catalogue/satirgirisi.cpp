@@ -1,6 +1,7 @@
 // The line entry routines of the main window.
 #include "catalogue/satirgirisi.h"
 
+#include "app/sekmeyukle.h"
 #include "app/unit1.h"
 #include "basket/sepetsekmesi.h"
 #include "catalogue/stokayarinti.h"
@@ -99,6 +100,19 @@ public:
 };
 
 } // namespace
+
+void UrunuSepeteKoy(TForm1& ana, int stokno, const std::function<void()>& yeniSatir)
+{
+    SepetSekmesi& sepet = *ana.sepetSekmesi;
+    if (!sepet.sepet.isOpen())
+        sepet.SepetAl();
+    else
+        SekmeYuklemesiniBekle(sepet.cxGrid2); // a reload of the basket tab may be filling it
+    if (sepet.sepet.isOpen() && sepet.sepet.locate(QStringLiteral("STOKNO"), stokno))
+        SepetSatiriDegistir(ana, sepet.sepet.fieldByName(QStringLiteral("SIRANO")).asInteger());
+    else
+        yeniSatir();
+}
 
 void StokListesindenEkle(TForm1& ana, int stokno)
 {

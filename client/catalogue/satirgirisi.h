@@ -2,12 +2,18 @@
 // the sending of a new or changed line, and the product picture from the server.
 #pragma once
 
+#include <functional>
+
 class TForm1;
 
 namespace kit {
 class PictureBox;
 class Table;
 } // namespace kit
+
+// A product list's double-click: the basket loaded if it was not, then the product's basket line
+// opened for change when there is one, else yeniSatir() for a new line.
+void UrunuSepeteKoy(TForm1& ana, int stokno, const std::function<void()>& yeniSatir);
 
 // Open the dialog for the current row of stok, YENILER or kampstok (the caller has moved the
 // cursor to the product) and add the line when it is confirmed.

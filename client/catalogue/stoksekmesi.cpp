@@ -357,15 +357,7 @@ void StokSekmesi::cxGrid1DBTableView1DblClick()
         return;
     const int stokno = cxGrid1->focusedValue(QStringLiteral("STOK_STOKNO")).toInt();
     stok.locate(QStringLiteral("STOK_STOKNO"), stokno);
-    SepetSekmesi& sepet = *ana.sepetSekmesi;
-    if (!sepet.sepet.isOpen())
-        sepet.SepetAl();
-    else
-        SekmeYuklemesiniBekle(sepet.cxGrid2); // a reload of the basket tab may be filling it
-    if (sepet.sepet.isOpen() && sepet.sepet.locate(QStringLiteral("STOKNO"), stokno))
-        SepetSatiriDegistir(ana, sepet.sepet.fieldByName(QStringLiteral("SIRANO")).asInteger());
-    else
-        StokListesindenEkle(ana, stokno);
+    UrunuSepeteKoy(ana, stokno, [&] { StokListesindenEkle(ana, stokno); });
 }
 
 void StokSekmesi::S3Click()

@@ -8,6 +8,7 @@
 #include "catalogue/hareketstok.h"
 #include "catalogue/stokayarinti.h"
 #include "catalogue/stoksekmesi.h"
+#include "catalogue/urunsekmesi.h"
 #include "demo/demo.h"
 #include "http/dispatch.h"
 #include "kit/data/currencyedit.h"
@@ -341,6 +342,67 @@ TEST_F(KatalogSepetTest, MovementsOpenInTheirWindowAndAFailingCallIsShownAndSurv
     EXPECT_TRUE(script.shown[0].text.contains(QStringLiteral("Hareketler okunamadı"))) << script.shown[0].text.toStdString();
     ara(QStringLiteral("fren diski"));
     EXPECT_GT(form->stokSekmesi->stok.rowCount(), 0);
+}
+
+TEST_F(KatalogSepetTest, NewAndCampaignListsLoadOnEveryShowAndFeedTheBasket)
+{
+    baslat(1);
+    QTabWidget* tabs = form->sPageControl1;
+    UrunSekmesi* sekmeler[] = {form->yenilerSekmesi, form->kampanyaliSekmesi};
+    QWidget* sayfalar[] = {form->syeniler, form->skampanyali};
+    const QString basliklar[] = {QStringLiteral("=Yeni Stoklar"), QStringLiteral("=Kampanyalı")};
+    for (int i = 0; i < 2; ++i) {
+        SCOPED_TRACE(i);
+        tabs->setCurrentWidget(sayfalar[i]);
+        ASSERT_TRUE(e2e::waitUntil([&] { return !SekmeYukleniyor(sekmeler[i]->grid); }));
+        ASSERT_GT(sekmeler[i]->tablo.rowCount(), 0);
+        EXPECT_EQ(tabs->tabText(tabs->indexOf(sayfalar[i])), QString::number(sekmeler[i]->tablo.rowCount()) + basliklar[i]);
+        EXPECT_TRUE(sekmeler[i]->grid->isColumnVisible(QStringLiteral("KALAN"))) << "a representative sees the stock";
+    }
+    // A second showing fetches again: a product taken off the list is gone from it.
+    const int ilk = form->yenilerSekmesi->YENILER.fieldByName(QStringLiteral("STOK_STOKNO")).asInteger();
+    db(QStringLiteral("UPDATE STOK SET Y = 0 WHERE STOK_STOKNO = ?"), {ilk});
+    const int once = form->yenilerSekmesi->YENILER.rowCount();
+    tabs->setCurrentWidget(form->sstoklistesi);
+    tabs->setCurrentWidget(form->syeniler);
+    ASSERT_TRUE(e2e::waitUntil([&] { return !SekmeYukleniyor(form->yenilerSekmesi->grid); }));
+    EXPECT_EQ(form->yenilerSekmesi->YENILER.rowCount(), once - 1);
+
+    // A campaign product: a representative may set the price, but no rates; a second double-click
+    // opens the line instead of a second one.
+    KampanyaliSekmesi& k = *form->kampanyaliSekmesi;
+    k.cxkampanyali->setFocusedRowIndex(0);
+    const double kampanyaFiyati = k.cxkampanyali->focusedValue(QStringLiteral("FIYAT")).toDouble();
+    int acilis = 0;
+    script.on<Tstokayarinti>([&](Tstokayarinti& d) {
+        ++acilis;
+        EXPECT_FALSE(d.birimfiyat->isReadOnly());
+        EXPECT_EQ(d.GridPanel2->isVisible(), acilis == 2) << "the basket line shows its rates";
+        if (acilis == 1) {
+            EXPECT_EQ(d.Label2->text(), QStringLiteral("Kampanyalı Fiyat:"));
+            EXPECT_DOUBLE_EQ(d.birimfiyat->value(), kampanyaFiyati);
+            d.adet->setValue(4);
+        } else {
+            EXPECT_EQ(d.adet->value(), 4);
+        }
+        d.ParcaliTus1->click();
+    });
+    k.DblClick();
+    k.DblClick();
+    EXPECT_EQ(acilis, 2);
+    EXPECT_EQ(db(QStringLiteral("SELECT COUNT(*) FROM SEPET WHERE CARINO = ?"), {carino()}).toInt(), 1);
+}
+
+TEST_F(KatalogSepetTest, AccountTypeFourSeesNoCampaignColumnsOrTab)
+{
+    baslat(4);
+    EXPECT_FALSE(form->sPageControl1->isTabVisible(form->sPageControl1->indexOf(form->skampanyali)));
+    for (const char* f : {"K", "KAMPFIYAT"}) {
+        EXPECT_FALSE(form->yenilerSekmesi->cxGrid6->isColumnVisible(QString::fromLatin1(f)));
+        EXPECT_FALSE(form->yenilerSekmesi->cxGrid6->customizationList().contains(QString::fromLatin1(f)));
+    }
+    EXPECT_FALSE(form->stokSekmesi->cxGrid1->isColumnVisible(QStringLiteral("K")));
+    EXPECT_FALSE(form->yenilerSekmesi->cxGrid6->isColumnVisible(QStringLiteral("KALAN")));
 }
 
 } // namespace
