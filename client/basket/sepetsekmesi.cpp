@@ -3,6 +3,7 @@
 
 #include "app/sekmeyukle.h"
 #include "app/unit1.h"
+#include "basket/onaysip.h"
 #include "catalogue/izgarastili.h"
 #include "catalogue/satirgirisi.h"
 #include "kit/data/excelexport.h"
@@ -23,6 +24,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScreen>
 #include <QTabWidget>
@@ -222,6 +224,7 @@ SepetSekmesi::SepetSekmesi(TForm1& a, QWidget* parent) : QWidget(parent), ana(a)
     connect(Button4, &QPushButton::clicked, this, kit::handler([this] { Button4Click(); }));
     connect(Button5, &QPushButton::clicked, this, kit::handler([this] { Button5Click(); }));
     connect(Button2, &QPushButton::clicked, this, kit::handler([this] { Button2Click(); }));
+    connect(Button1, &QPushButton::clicked, this, kit::handler([this] { Button1Click(); }));
     connect(Deitir1, &QAction::triggered, this, kit::handler([this] { Deitir1Click(); }));
     connect(SatrSil1, &QAction::triggered, this, kit::handler([this] { SatrSil1Click(); }));
     connect(HepsiniSil1, &QAction::triggered, this, kit::handler([this] { HepsiniSil1Click(); }));
@@ -419,6 +422,40 @@ void SepetSekmesi::HepsiniSil1Click()
     }
     ana.bagc->close();
     SepetAl();
+}
+
+void SepetSekmesi::Button1Click()
+{
+    SekmeYuklemesiniBekle(cxGrid2);
+    if (!kit::SecimVarmi(sepet)) {
+        MesajVer(QStringLiteral("Gönderilecek Parça Yok "), mtWarning, mbOKOnly, mbOK, &ana);
+        return;
+    }
+    const auto onay = TONAYSIP::Ac(&ana, *ana.bagc, lbluyarbakiye->text(), ana.sbilgi, geneltoplaml->text());
+    if (kit::execModal(*onay) != 1)
+        return;
+    if (SiparisGonder(onay->KN, onay->kt, onay->aciklamagir->toPlainText(), onay->td)) {
+        MesajVer(QStringLiteral("Siparişiniz Gönderildi !"), mtInformation, mbOKOnly, mbOK, &ana);
+        SepetAl();
+    } else {
+        MesajVer(QStringLiteral("Sipariş Göndermede Hata"), mtError, mbOKOnly, mbOK, &ana);
+    }
+}
+
+bool SepetSekmesi::SiparisGonder(int kargoyeni, int kargo, const QString& aciklama, int teslim)
+{
+    auto bilgi = std::make_unique<TSonucBilgisi>();
+    bilgi->Kopyala(ana.sbilgi);
+    if (!BaglantiAc(*ana.bagc, 1))
+        return false;
+    bool sonuc = false;
+    {
+        TServerMethods1Client proxy(*ana.bagc);
+        sonuc = proxy.SiparisKaydet(std::move(bilgi), ana.sbilgi.FCARINO, teslim, kargo, aciklama, ana.sbilgi.FSirano,
+                                    kargoyeni);
+    }
+    ana.bagc->close();
+    return sonuc;
 }
 
 void SepetSekmesi::Button2Click() { kit::saveGridAsExcel(*cxGrid2, &ana); }

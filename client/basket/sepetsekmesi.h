@@ -68,6 +68,8 @@ public:
     void SatrSil1Click();
     void HepsiniSil1Click();
     void Button2Click();
+    void Button1Click(); // "Gönder": the selected lines as an order, through the confirmation
+    bool SiparisGonder(int kargoyeni, int kargo, const QString& aciklama, int teslim);
     void SepetSutunlariDuzenle();
     void HesapTipiUygula(int tip);
 

@@ -4,6 +4,7 @@
 
 #include "app/sekmeyukle.h"
 #include "app/unit1.h"
+#include "basket/onaysip.h"
 #include "basket/sepetsekmesi.h"
 #include "catalogue/hareketstok.h"
 #include "catalogue/stokayarinti.h"
@@ -15,10 +16,14 @@
 #include "kit/data/grid.h"
 #include "kit/data/numberformat.h"
 #include "kit/ui/busyindicator.h"
+#include "kit/ui/radiogroup.h"
 #include "session/girisformu.h"
 
 #include <QFileDialog>
+#include <QComboBox>
 #include <QLabel>
+#include <QPlainTextEdit>
+#include <QRadioButton>
 #include <QLineEdit>
 #include <QProcess>
 #include <QPushButton>
@@ -403,6 +408,99 @@ TEST_F(KatalogSepetTest, AccountTypeFourSeesNoCampaignColumnsOrTab)
     }
     EXPECT_FALSE(form->stokSekmesi->cxGrid1->isColumnVisible(QStringLiteral("K")));
     EXPECT_FALSE(form->yenilerSekmesi->cxGrid6->isColumnVisible(QStringLiteral("KALAN")));
+}
+
+// The cargo type of the given number's position in the dialog's group.
+int turSirasi(const kit::RadioGroup* g, int number)
+{
+    for (int i = 0; i < g->count(); ++i)
+        if (g->itemNumber(i) == number)
+            return i;
+    return -1;
+}
+
+TEST_F(KatalogSepetTest, OrderGoesThroughTheConfirmationsChecksAndLeavesTheBasket)
+{
+    std::atomic<bool> bozuk{false};
+    baslat(3, [&bozuk](srv::Dispatcher& d) {
+        srv::Handler asil = d.find("SiparisKaydet")->handler;
+        d.handle("SiparisKaydet", [asil, &bozuk](srv::Call& c) {
+            if (bozuk)
+                c.out.boolean(false);
+            else
+                asil(c);
+        });
+    });
+    ara(QStringLiteral("fren balata"));
+    script.on<Tstokayarinti>([](Tstokayarinti& d) { d.ParcaliTus1->click(); });
+    for (int r = 0; r < 2; ++r) {
+        odakla(r);
+        form->stokSekmesi->cxGrid1DBTableView1DblClick();
+    }
+    sepetiGoster();
+    SepetSekmesi& sp = *form->sepetSekmesi;
+    ASSERT_EQ(sp.sepet.rowCount(), 2);
+
+    sp.Button5->click(); // nothing selected: no dialog
+    script.reset();
+    sp.Button1->click();
+    EXPECT_EQ(script.texts(), QStringList{QStringLiteral("Gönderilecek Parça Yok ")});
+    sp.Button4->click();
+
+    const int tekFirmali = db(QStringLiteral("SELECT KARGOTURNO FROM KARGOFIRMA GROUP BY KARGOTURNO HAVING COUNT(*) = 1 ORDER BY KARGOTURNO")).toInt();
+    const QString uyari = db(QStringLiteral("SELECT UYARI FROM KARGOFIRMA WHERE KARGOTURNO = ?"), {tekFirmali}).toString();
+    const int firmasiz = db(QStringLiteral("SELECT KARGOTURNO FROM KARGOTURU WHERE KARGOTURNO NOT IN (SELECT KARGOTURNO FROM KARGOFIRMA) ORDER BY KARGOTURNO")).toInt();
+    ASSERT_GT(tekFirmali, 0);
+    ASSERT_GT(firmasiz, 0);
+    const QString siparisSay = QStringLiteral("SELECT COUNT(*) FROM SIPARIS WHERE CARINO = ?");
+    const int onceki = db(siparisSay, {carino()}).toInt();
+    QStringList uyarilar;
+    bool onaylandi = false;
+    script.reset();
+    script.on<QMessageBox>([&](QMessageBox& m) {
+        uyarilar << m.text();
+        m.button(QMessageBox::Ok) ? m.button(QMessageBox::Ok)->click() : m.accept();
+    });
+    script.on<TONAYSIP>([&](TONAYSIP& d) {
+        EXPECT_EQ(d.windowTitle(), QStringLiteral("Sipariş Onay"));
+        EXPECT_TRUE(d.Label2->text().endsWith(QStringLiteral("Tutar    : ") + sp.geneltoplaml->text()));
+        ASSERT_GE(d.teslimbox->count(), 2);
+        EXPECT_EQ(d.teslimbox->itemIndex(), 1) << "the second delivery kind comes chosen";
+        d.teslimbox->setItemIndex(-1);
+        d.Button1->click();
+        d.teslimbox->setItemIndex(1);
+        d.Button1->click();
+        d.boxkargo->button(turSirasi(d.boxkargo, firmasiz))->click();
+        EXPECT_EQ(d.kargocombo->count(), 1);
+        d.Button1->click();
+        d.boxkargo->button(turSirasi(d.boxkargo, tekFirmali))->click();
+        EXPECT_EQ(d.kargocombo->currentIndex(), 1) << "the one company is chosen at once";
+        EXPECT_EQ(d.uyarikargo->text(), uyari);
+        d.aciklamagir->setPlainText(QStringLiteral("Öğleden önce teslim"));
+        onaylandi = true;
+        d.Button1->click();
+    });
+    sp.Button1->click();
+    ASSERT_TRUE(onaylandi);
+    EXPECT_EQ(uyarilar, (QStringList{QStringLiteral("Lütfen Teslim Durumu Seçiniz !"), QStringLiteral("Lütfen Kargo Türünü Seçiniz !"),
+                                     QStringLiteral("Lütfen Kargo  Seçiniz !"), QStringLiteral("Siparişiniz Gönderildi !")}));
+    EXPECT_EQ(sp.sepet.rowCount(), 0) << "the ordered lines left the basket";
+    EXPECT_EQ(db(siparisSay, {carino()}).toInt(), onceki + 1);
+
+    // A refused order: the error, and the basket stays.
+    script.reset();
+    script.on<Tstokayarinti>([](Tstokayarinti& d) { d.ParcaliTus1->click(); });
+    odakla(0);
+    form->stokSekmesi->cxGrid1DBTableView1DblClick();
+    bozuk = true;
+    script.on<TONAYSIP>([&](TONAYSIP& d) {
+        d.boxkargo->button(turSirasi(d.boxkargo, tekFirmali))->click();
+        d.Button1->click();
+    });
+    sp.Button1->click();
+    EXPECT_EQ(script.texts(), QStringList{QStringLiteral("Sipariş Göndermede Hata")});
+    EXPECT_EQ(sp.sepet.rowCount(), 1);
+    EXPECT_EQ(db(siparisSay, {carino()}).toInt(), onceki + 1);
 }
 
 } // namespace
