@@ -49,6 +49,9 @@ TONAYSIP::TONAYSIP(QWidget* AOwner, kit::Connection& c, const TSonucBilgisi& b) 
     boxkargo = new kit::RadioGroup(QStringLiteral("Kargo Türleri"), Panel2);
     boxkargo->setObjectName(QStringLiteral("boxkargo"));
     boxkargo->setFixedWidth(208);
+    // The narrow groups keep their widths; their items read in a plain, smaller face.
+    for (auto* g : {teslimbox, boxkargo})
+        g->setFont(kit::tahoma(12, false));
     auto* kargoKutusu = new QGroupBox(QStringLiteral("Kargo"), Panel2);
     kargoKutusu->setFixedWidth(224);
     auto* kv = new QVBoxLayout(kargoKutusu);

@@ -2,7 +2,9 @@
 // credentials, then saves a PNG of the sign-in dialog, each tab and each dialog it meets.
 #include "app/tabpainter.h"
 #include "app/unit1.h"
+#include "basket/onaysip.h"
 #include "basket/sepetsekmesi.h"
+#include "kit/ui/radiogroup.h"
 #include "catalogue/stokayarinti.h"
 #include "catalogue/stoksekmesi.h"
 #include "kit/data/grid.h"
@@ -23,6 +25,8 @@
 #include <QTextStream>
 #include <QTimer>
 #include <QToolButton>
+#include <QPlainTextEdit>
+#include <QRadioButton>
 
 #include <cstdio>
 
@@ -88,6 +92,16 @@ int main(int argc, char** argv)
             g->Button1->click();
             return;
         }
+        if (auto* o = qobject_cast<TONAYSIP*>(&d)) {
+            // The confirmation with a cargo type chosen, then not sent.
+            if (o->boxkargo->count() > 0)
+                o->boxkargo->button(0)->click();
+            o->aciklamagir->setPlainText(QStringLiteral("Öğleden önce teslim edilirse seviniriz."));
+            wait(300);
+            save(&d, d.objectName());
+            d.reject();
+            return;
+        }
         if (auto* s = qobject_cast<Tstokayarinti*>(&d)) {
             // The line entry dialog once its web picture has come, then the line goes into the basket.
             s->adet->setValue(3);
@@ -134,6 +148,11 @@ int main(int argc, char** argv)
         wait(800);
         save(&form, QStringLiteral("sekme-") + tabs->widget(i)->objectName());
     }
+    // The order confirmation, from the basket.
+    tabs->setCurrentWidget(form.ssepet);
+    wait(800);
+    form.sepetSekmesi->Button1->click();
+
     // The general menu's two forms, met as a user opens them.
     form.M1->trigger();
     form.N4->trigger();
