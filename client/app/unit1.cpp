@@ -5,6 +5,7 @@
 #include "basket/sepetsekmesi.h"
 #include "catalogue/stoksekmesi.h"
 #include "catalogue/urunsekmesi.h"
+#include "orders/oncekisekmesi.h"
 #include "kit/net/connection.h"
 #include "kit/ui/busyindicator.h"
 #include "kit/ui/modal.h"
@@ -221,6 +222,11 @@ void TForm1::sekmeleriKur()
     icine(syeniler, yenilerSekmesi);
     kampanyaliSekmesi = new KampanyaliSekmesi(*this, skampanyali);
     icine(skampanyali, kampanyaliSekmesi);
+    oncekiSekmesi = new OncekiSekmesi(*this, sonceki);
+    icine(sonceki, oncekiSekmesi);
+    // "Siparişleri Göster" of the stock list opens all orders of the product.
+    connect(stokSekmesi, &StokSekmesi::siparisleriGoster, this,
+            [this](int stokno) { kit::runReported([this, stokno] { oncekiSekmesi->TumSiparislerGoster(stokno); }); });
     connect(sPageControl1, &QTabWidget::currentChanged, this, kit::handler([this] { sekmeGosterildi(sPageControl1->currentIndex()); }));
 }
 
@@ -233,6 +239,8 @@ void TForm1::sekmeGosterildi(int index)
         yenilerSekmesi->Goster();
     else if (page == skampanyali)
         kampanyaliSekmesi->Goster();
+    else if (page == sonceki)
+        oncekiSekmesi->soncekiShow();
 }
 
 QWidget* TForm1::durumPaneliKur()

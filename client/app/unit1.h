@@ -17,6 +17,7 @@ class QTabWidget;
 class QToolButton;
 class QWidget;
 class KampanyaliSekmesi;
+class OncekiSekmesi;
 class SepetSekmesi;
 class StokSekmesi;
 class YenilerSekmesi;
@@ -92,6 +93,7 @@ public:
     SepetSekmesi* sepetSekmesi = nullptr;
     YenilerSekmesi* yenilerSekmesi = nullptr;
     KampanyaliSekmesi* kampanyaliSekmesi = nullptr;
+    OncekiSekmesi* oncekiSekmesi = nullptr;
 
 protected:
     void closeEvent(QCloseEvent* e) override;

@@ -17,6 +17,9 @@
 #include "kit/data/numberformat.h"
 #include "kit/ui/busyindicator.h"
 #include "kit/ui/radiogroup.h"
+#include "orders/ayrintisiparis.h"
+#include "orders/oncekisekmesi.h"
+#include "orders/tumsiparisler.h"
 #include "session/girisformu.h"
 
 #include <QFileDialog>
@@ -501,6 +504,55 @@ TEST_F(KatalogSepetTest, OrderGoesThroughTheConfirmationsChecksAndLeavesTheBaske
     EXPECT_EQ(script.texts(), QStringList{QStringLiteral("Sipariş Göndermede Hata")});
     EXPECT_EQ(sp.sepet.rowCount(), 1);
     EXPECT_EQ(db(siparisSay, {carino()}).toInt(), onceki + 1);
+}
+
+TEST_F(KatalogSepetTest, PreviousOrdersOpenTheirDetailsAndAllOrderedLines)
+{
+    baslat(3);
+    QTabWidget* tabs = form->sPageControl1;
+    OncekiSekmesi& o = *form->oncekiSekmesi;
+    tabs->setCurrentWidget(form->sonceki);
+    ASSERT_TRUE(e2e::waitUntil([&] { return !SekmeYukleniyor(o.cxGrid3); }));
+    const int siparisler = db(QStringLiteral("SELECT COUNT(*) FROM SIPARIS WHERE CARINO = ?"), {carino()}).toInt();
+    ASSERT_GT(siparisler, 0);
+    EXPECT_EQ(o.ONCEKILER.rowCount(), siparisler);
+    EXPECT_TRUE(script.shown.empty());
+
+    o.cxGrid3->setFocusedRowIndex(0);
+    const int idno = o.cxGrid3->focusedValue(QStringLiteral("IDNO")).toInt();
+    const int satir = db(QStringLiteral("SELECT COUNT(*) FROM SIPARISSATIR WHERE IDNO = ?"), {idno}).toInt();
+    int gorulen = -1;
+    QString genel;
+    script.on<Tayrinti_siparis>([&](Tayrinti_siparis& w) {
+        gorulen = w.sepet.rowCount();
+        genel = w.geneltoplaml->text();
+        EXPECT_FALSE(w._sipdurun->text().isEmpty()) << "the footer record arrived";
+        w.Button1->click();
+    });
+    o.S1->trigger();
+    EXPECT_EQ(gorulen, satir);
+    EXPECT_FALSE(genel.isEmpty());
+
+    // All ordered lines, and one product's from the stock list; account type 3 sees no status column.
+    int hepsi = -1;
+    bool durumVar = true;
+    script.on<Ttumsiparisler>([&](Ttumsiparisler& w) {
+        hepsi = w.bakiyesepet.rowCount();
+        durumVar = w.cxGrid1->isColumnVisible(QStringLiteral("DURUM"));
+        w.Button1->click();
+    });
+    o.T1->trigger();
+    EXPECT_GT(hepsi, 0);
+    EXPECT_FALSE(durumVar);
+    ara(QStringLiteral("fren balata"));
+    odakla(0);
+    hepsi = -1;
+    form->stokSekmesi->S3->trigger();
+    const int urunun = db(QStringLiteral("SELECT COUNT(*) FROM SIPARISSATIR L JOIN SIPARIS S ON S.IDNO = L.IDNO "
+                                         "WHERE S.CARINO = ? AND L.STOKNO = ?"),
+                          {carino(), form->stokSekmesi->cxGrid1->focusedValue(QStringLiteral("STOK_STOKNO"))})
+                           .toInt();
+    EXPECT_EQ(hepsi, urunun);
 }
 
 } // namespace

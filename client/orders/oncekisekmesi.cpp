@@ -1,0 +1,174 @@
+// The previous-orders tab.
+#include "orders/oncekisekmesi.h"
+
+#include "app/sekmeyukle.h"
+#include "app/unit1.h"
+#include "catalogue/izgarastili.h"
+#include "kit/data/grid.h"
+#include "kit/data/tablehelpers.h"
+#include "kit/net/connection.h"
+#include "kit/ui/modal.h"
+#include "kit/ui/style.h"
+#include "orders/ayrintisiparis.h"
+#include "orders/tumsiparisler.h"
+#include "remote/proxim.h"
+#include "session/utils.h"
+
+#include <QAction>
+#include <QMenu>
+#include <QVBoxLayout>
+
+namespace {
+
+const SutunTanimi kSutunlar[] = {
+    {"CARINO", nullptr, 1, false, false},   {"IDNO", "Sipariş No", 1, true, true},
+    {"TARIH", "Tarih", 1, true, true},      {"KUR", "Kur", 1, false, false},
+    {"KURTL", "Kur TL", 1, false, false},   {"VERENIDNO", nullptr, 1, false, false},
+    {"KARGO", "Kargo Türü", 1, true, true}, {"TESLIM", "Teslim", 1, true, true},
+    {"VEREN", "Veren", 1, true, true},      {"CARIKOD", "Cari Kod", 1, false, true},
+    {"CARIADI", "Cari Adı", 1, false, true}, {"VERGI", "Vergi Tutarı", 1, true, true},
+    {"NETTUTAR", "Net Tutar", 1, true, true}, {"TUTAR", "Tutar", 1, true, true},
+    {"DURUM", "Durum", 1, true, true},      {"KARGOADI", "Kargo Adı", 1, true, true},
+    {"VERENINNOTU", "Verenin Notu", 1, true, true}, {"ALANNOTU", "Alanın Notu", 1, true, true},
+};
+
+} // namespace
+
+OncekiSekmesi::OncekiSekmesi(TForm1& a, QWidget* parent) : QWidget(parent), ana(a)
+{
+    setObjectName(QStringLiteral("oncekisekmesi"));
+    auto* v = new QVBoxLayout(this);
+    v->setContentsMargins(0, 0, 0, 0);
+    cxGrid3 = new kit::Grid(this);
+    cxGrid3->setObjectName(QStringLiteral("cxGrid3"));
+    std::vector<kit::ColumnDef> cols = Sutunlar(kSutunlar);
+    for (auto& c : cols)
+        if (c.field == QLatin1String("VERENINNOTU") || c.field == QLatin1String("ALANNOTU"))
+            c.editor = kit::Editor::Memo;
+    cxGrid3->setColumns(cols);
+    kit::GridOptions o;
+    o.readOnly = true;
+    o.incrementalSearch = true;
+    o.rowHeight = 40;
+    o.headerHeight = 40;
+    o.showFooter = true;
+    o.groupByBox = false;
+    cxGrid3->setOptions(o);
+    cxGrid3->setGridStyle(IzgaraStili(QColor(210, 0, 1), true, kit::tahoma(13, false)));
+    cxGrid3->setFooterSummaries({{QStringLiteral("IDNO"), kit::Summary::Count, {}}});
+    cxGrid3->setDataSource(&DataSource_ONCEKI);
+    v->addWidget(cxGrid3);
+
+    poponceki = new QMenu(this);
+    poponceki->setObjectName(QStringLiteral("poponceki"));
+    S1 = poponceki->addAction(QStringLiteral("Siparişi İncele"));
+    poponceki->addSeparator();
+    SipariBakiyeleriniz1 = poponceki->addAction(QStringLiteral("Sipariş Bakiyeleriniz"));
+    poponceki->addSeparator();
+    T1 = poponceki->addAction(QStringLiteral("Tüm Siparişler"));
+    S1->setObjectName(QStringLiteral("S1"));
+    SipariBakiyeleriniz1->setObjectName(QStringLiteral("SipariBakiyeleriniz1"));
+    T1->setObjectName(QStringLiteral("T1"));
+    // The order balances window is not part of this program yet.
+    SipariBakiyeleriniz1->setEnabled(false);
+    cxGrid3->setPopupMenu(poponceki);
+    connect(S1, &QAction::triggered, this, kit::handler([this] { S1Click(); }));
+    connect(cxGrid3, &kit::Grid::doubleClicked, this, kit::handler([this] { S1Click(); }));
+    connect(T1, &QAction::triggered, this, kit::handler([this] { TumSiparislerGoster(0); }));
+}
+
+void OncekiSekmesi::soncekiShow()
+{
+    if (SekmeYukleniyor(cxGrid3))
+        return;
+    std::shared_ptr<kit::Connection> kopya = ana.bagc->clone();
+    const int carino = ana.sbilgi.FCARINO;
+    SekmeYukle(&ana, {ana.gifoncekiler, cxGrid3, &DataSource_ONCEKI,
+                      [this, kopya, carino] { return !OncekiSiparisleriAl(*kopya, carino); },
+                      [this](bool) {
+                          cxGrid3->bestFit();
+                          cxGrid3->setColumnWidth(QStringLiteral("VERENINNOTU"), 200);
+                          cxGrid3->setColumnWidth(QStringLiteral("ALANNOTU"), 200);
+                      }});
+}
+
+bool OncekiSekmesi::OncekiSiparisleriAl(kit::Connection& baglanti, int carino)
+{
+    if (!BaglantiAc(baglanti, 0))
+        return true;
+    try {
+        TServerMethods1Client proxy(baglanti);
+        kit::Reader* r = proxy.OncekiSiparisler(carino);
+        ONCEKILER.disableControls();
+        ONCEKILER.loadReader(r->table());
+        kit::SayiBicimle(ONCEKILER);
+        ONCEKILER.enableControls();
+        baglanti.close();
+        return false;
+    } catch (const std::exception&) {
+        if (ONCEKILER.controlsDisabled())
+            ONCEKILER.enableControls();
+        baglanti.close();
+        return true; // told as a connection failure, as every failed load of this list
+    }
+}
+
+void OncekiSekmesi::S1Click()
+{
+    if (cxGrid3->focusedRowIndex() < 0 || !cxGrid3->isEnabled())
+        return;
+    const int idno = cxGrid3->focusedValue(QStringLiteral("IDNO")).toInt();
+    Tayrinti_siparis pencere(&ana);
+    if (!SiparisAyrintisiAl(pencere.sepet, idno))
+        return;
+    SiparisDipAl(pencere.asagi, idno);
+    pencere.SepetHesapla();
+    kit::execModal(pencere);
+}
+
+bool OncekiSekmesi::SiparisAyrintisiAl(kit::Table& hedef, int idno)
+{
+    if (!BaglantiAc(*ana.bagc, 1))
+        return false;
+    {
+        TServerMethods1Client proxy(*ana.bagc);
+        kit::Reader* r = proxy.SiparisAyrintisi2(ana.sbilgi.FCARINO, idno);
+        hedef.disableControls();
+        hedef.loadReader(r->table());
+        kit::SayiBicimle(hedef);
+        hedef.enableControls();
+    }
+    ana.bagc->close();
+    return true;
+}
+
+void OncekiSekmesi::SiparisDipAl(TSiparisDipAyrinti& hedef, int idno)
+{
+    if (!BaglantiAc(*ana.bagc, 1))
+        return;
+    {
+        TServerMethods1Client proxy(*ana.bagc);
+        if (const TSiparisDipAyrinti* dip = proxy.SiparisAytintisiDip(0, idno))
+            hedef.Kopyala(*dip);
+    }
+    ana.bagc->close();
+}
+
+void OncekiSekmesi::TumSiparislerGoster(int stokno)
+{
+    Ttumsiparisler pencere(&ana);
+    pencere.bilgi = &ana.sbilgi;
+    pencere.stokno = stokno;
+    pencere.bagim = ana.bagc->clone();
+    const int tip = ana.sbilgi.FMusteriTipi;
+    if (tip == 1 || tip == 2) {
+        pencere.cxGrid1->setColumnVisible(QStringLiteral("ELDEKI"), true);
+        pencere.cxGrid1->setColumnOffered(QStringLiteral("ELDEKI"), true);
+    } else if (tip == 3) {
+        pencere.cxGrid1->setColumnVisible(QStringLiteral("DURUM"), false);
+        pencere.cxGrid1->setColumnOffered(QStringLiteral("DURUM"), false);
+    }
+    pencere.Getir();
+    pencere.Goster();
+    kit::execModal(pencere);
+}

@@ -1,0 +1,112 @@
+// The all-orders window.
+#include "orders/tumsiparisler.h"
+
+#include "catalogue/izgarastili.h"
+#include "kit/data/excelexport.h"
+#include "kit/data/grid.h"
+#include "kit/data/tablehelpers.h"
+#include "kit/net/connection.h"
+#include "kit/ui/modal.h"
+#include "kit/ui/style.h"
+#include "remote/proxim.h"
+
+#include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QPushButton>
+#include <QScreen>
+#include <QVBoxLayout>
+
+namespace {
+
+const SutunTanimi kSutunlar[] = {
+    {"VERILISTARIHI", "Sipariş Tarihi", 1, true, true}, {"BARKOD", "Barkod", 2, true, true},
+    {"FINISHKOD", "FinishKod", 2, true, true},          {"OEMNO", "OEMNo", 2, true, true},
+    {"STOKADI", "Stok Açıklama", 3, true, true},        {"MIKTAR", "Miktar", 1, true, true},
+    {"BIRIMFIYAT", "Birim Fiyat", 1, true, true},       {"TUTAR", "Tutar", 1, true, true},
+    {"INDIRIMORANI1", "İn.Oranı%", 1, true, true},      {"NETBIRIMFIYAT", "Net Fiyat", 1, true, true},
+    {"KDV", nullptr, 1, true, true},                    {"VERGITUTARI", "Vergi Tutarı", 1, true, true},
+    {"NETTUTAR", "Net Tutar", 1, true, true},           {"VEREN", "Veren", 1, true, true},
+    {"TESLIMEDILEN", "Teslim Edilen", 1, true, true},   {"KALAN", "Kalan Bakiye", 1, true, true},
+    {"DURUM", "Durum", 1, true, true},                  {"TARIH", "Tarih", 1, false, true},
+    {"KUR", "Kur", 1, false, true},                     {"SAAT", "Saat", 1, false, true},
+    {"ACIKLAMA", "Açıklama", 1, false, true},           {"MARKA", "Marka", 1, false, true},
+    {"MODEL", "Model", 1, false, true},                 {"ANAGRUP", "Ana Grup", 1, false, true},
+    {"OZELKOD", "Özel Kod", 1, false, true},            {"SIPARISNO", "Sipariş No", 0, false, false},
+    {"INDIRIMORANI2", nullptr, 1, false, false},        {"INDIRIMORANI3", nullptr, 1, false, false},
+    {"ILKFIYAT", "İlk Fiyat", 1, false, false},         {"STOKHAR_NO", nullptr, 1, false, false},
+    {"IDNO", nullptr, 1, false, false},                 {"ELDEKI", "Eldeki", 1, false, false},
+    {"ALINANSIPARIS", nullptr, 1, false, false},        {"VERILENSIPARIS", nullptr, 1, false, false},
+    {"SIRANO", nullptr, 1, false, false},               {"CARINO", nullptr, 1, false, false},
+    {"STOKNO", nullptr, 1, false, false},               {"INDIRIMTUTAR", "İndirim Tutar", 1, false, false},
+};
+
+} // namespace
+
+Ttumsiparisler::Ttumsiparisler(QWidget* owner) : QDialog(owner)
+{
+    setObjectName(QStringLiteral("tumsiparisler"));
+    setWindowTitle(QStringLiteral("Sipariş Hareketleri"));
+    setWindowFlag(Qt::WindowContextHelpButtonHint, false);
+    auto* v = new QVBoxLayout(this);
+    cxGrid1 = new kit::Grid(this);
+    cxGrid1->setObjectName(QStringLiteral("cxGrid1"));
+    std::vector<kit::ColumnDef> cols = Sutunlar(kSutunlar);
+    for (auto& c : cols)
+        if (c.field == QLatin1String("DURUM"))
+            c = DurumSutunu(c);
+    cxGrid1->setColumns(cols);
+    kit::GridOptions o;
+    o.readOnly = true;
+    o.incrementalSearch = true;
+    o.rowHeight = 40;
+    o.headerHeight = 40;
+    o.showFooter = true;
+    o.groupByBox = false;
+    cxGrid1->setOptions(o);
+    cxGrid1->setGridStyle(IzgaraStili(QColor(61, 65, 74), false, kit::tahoma(13, false)));
+    cxGrid1->setFooterSummaries({{QStringLiteral("VERILISTARIHI"), kit::Summary::Count, {}},
+                                 {QStringLiteral("MIKTAR"), kit::Summary::Sum, {}},
+                                 {QStringLiteral("KALAN"), kit::Summary::Sum, {}}});
+    cxGrid1->setDataSource(&DataSource1);
+    v->addWidget(cxGrid1, 1);
+    auto* h = new QHBoxLayout();
+    Button2 = new QPushButton(QStringLiteral("Excel Kaydet"), this);
+    Button1 = new QPushButton(QStringLiteral("Kapat"), this);
+    Button1->setObjectName(QStringLiteral("Button1"));
+    Button2->setObjectName(QStringLiteral("Button2"));
+    h->addStretch(1);
+    for (auto* b : {Button2, Button1}) {
+        b->setMinimumSize(130, 36);
+        b->setAutoDefault(false);
+        h->addWidget(b);
+    }
+    v->addLayout(h);
+    connect(Button1, &QPushButton::clicked, this, &QDialog::accept);
+    connect(Button2, &QPushButton::clicked, this, kit::handler([this] { kit::saveGridAsExcel(*cxGrid1, this); }));
+    // The columns follow the window's width.
+    connect(cxGrid1, &kit::Grid::resized, this, [this] { cxGrid1->spreadByWeights(); });
+}
+
+Ttumsiparisler::~Ttumsiparisler() = default;
+
+void Ttumsiparisler::Getir()
+{
+    bagim->open();
+    {
+        TServerMethods1Client proxy(*bagim);
+        kit::Reader* r = proxy.TumSiparislerVer(bilgi->FCARINO, stokno);
+        bakiyesepet.disableControls();
+        bakiyesepet.loadReader(r->table());
+        kit::SayiBicimle(bakiyesepet);
+        bakiyesepet.enableControls();
+    }
+    bagim->close();
+}
+
+void Ttumsiparisler::Goster()
+{
+    if (const QScreen* ekran = screen() ? screen() : QGuiApplication::primaryScreen()) {
+        const QRect g = ekran->geometry();
+        setGeometry(g.left() + 50, g.top() + 50, g.width() - 100, g.height() - 150);
+    }
+}

@@ -1,0 +1,73 @@
+// The order details window's own logic: totals rounded row by row with a fixed VAT, and the
+// representative's note under the order taker's.
+#include "orders/ayrintisiparis.h"
+
+#include <QLabel>
+#include <QLocale>
+#include <QPlainTextEdit>
+
+#include <gtest/gtest.h>
+
+#include "support/qt_main.h"
+
+namespace {
+
+void satirlar(kit::Table& t, const std::vector<std::pair<double, double>>& r) // TUTAR, INDIRIMTUTAR
+{
+    t.create({{QStringLiteral("TUTAR"), kit::FieldType::Float}, {QStringLiteral("INDIRIMTUTAR"), kit::FieldType::Float}});
+    for (const auto& [tutar, indirim] : r) {
+        t.append();
+        t.field(0).setValue(tutar);
+        t.field(1).setValue(indirim);
+        t.post();
+    }
+}
+
+TEST(SepetHesapla, TotalsWithTwentyPercentVatAndTwoIntegerDigitsInTheGrandTotal)
+{
+    QLocale::setDefault(QLocale(QLocale::Turkish, QLocale::Turkey));
+    struct Case {
+        const char* name;
+        std::vector<std::pair<double, double>> rows;
+        QString toplam, indirim, ara, vergi, genel;
+    };
+    const Case cases[] = {
+        {"no lines", {}, QStringLiteral("0,00"), QStringLiteral("0,00"), QStringLiteral("0,00"), QStringLiteral("0,00"),
+         QStringLiteral("00,00")},
+        {"110 less 10", {{100, 10}, {10, 0}}, QStringLiteral("110,00"), QStringLiteral("10,00"), QStringLiteral("100,00"),
+         QStringLiteral("20,00"), QStringLiteral("120,00")},
+        {"rounded after every row", {{0.005, 0}, {0.005, 0}, {0.005, 0}}, QStringLiteral("0,03"), QStringLiteral("0,00"),
+         QStringLiteral("0,03"), QStringLiteral("0,01"), QStringLiteral("00,04")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Tayrinti_siparis w;
+        satirlar(w.sepet, c.rows);
+        w.SepetHesapla();
+        EXPECT_EQ(w.aratoplaml->text(), c.toplam);
+        EXPECT_EQ(w.indiriml->text(), c.indirim);
+        EXPECT_EQ(w.nettutarl->text(), c.ara);
+        EXPECT_EQ(w.vergil->text(), c.vergi);
+        EXPECT_EQ(w.geneltoplaml->text(), c.genel);
+    }
+}
+
+TEST(DipBilgiYaz, ARepresentativesNoteIsAddedOnlyWhenItHoldsSomething)
+{
+    for (const QString& not_ : {QString(), QStringLiteral("   "), QStringLiteral("  Cuma sevk  ")}) {
+        Tayrinti_siparis w;
+        w.asagi.FDurumu = QStringLiteral("Onaylandı");
+        w.asagi.FBizimMesaj = QStringLiteral("Alındı");
+        w.asagi.FSaticiNotu = not_;
+        w.DipBilgiYaz();
+        EXPECT_EQ(w._sipdurun->text(), QStringLiteral("Onaylandı"));
+        const QString beklenen = not_.trimmed().isEmpty()
+                                     ? QStringLiteral("Alındı")
+                                     : QStringLiteral("Alındı\n----------------------\nSatıcı Notu:\n") + not_;
+        EXPECT_EQ(w._bizim->toPlainText(), beklenen);
+    }
+}
+
+} // namespace
+
+int main(int argc, char** argv) { return runQtTests(argc, argv); }
