@@ -27,6 +27,12 @@ std::atomic<quint64> nextThreadSerial{1};
 // per database, so stores on other databases of the same server do not wait for each other.
 constexpr qint64 kWriteLock = 0x74657a76;
 
+// SQLite per connection: how much of the database file may be mapped into memory (the map is the
+// system's page cache, shared by all connections, not memory of each), and the page cache for what
+// the map does not serve (pages still in the write-ahead log, changed pages).
+constexpr qint64 kMemoryMap = qint64(1) << 30;
+constexpr int kPageCacheKiB = 16 * 1024;
+
 // Names of the connections one store has opened, over all threads; shared with the threads so that
 // a thread ending before the store can strike its own name off.
 struct Registry {
@@ -149,6 +155,12 @@ struct Store::Impl {
         if (!q.next() || q.value(0).toString().compare(QLatin1String("wal"), Qt::CaseInsensitive) != 0)
             throw StoreError(QStringLiteral("SQLite WAL kipine geçilemedi: %1").arg(path));
         exec(db, QStringLiteral("PRAGMA synchronous = NORMAL"));
+        // Reads go through a memory map of the file instead of one system call per page: a search
+        // touches a few thousand pages of the index and the products, and with the default 2 MB cache
+        // per connection most of its time went into reading them. Sorts and groupings stay in memory.
+        exec(db, QStringLiteral("PRAGMA mmap_size = %1").arg(kMemoryMap));
+        exec(db, QStringLiteral("PRAGMA cache_size = -%1").arg(kPageCacheKiB));
+        exec(db, QStringLiteral("PRAGMA temp_store = MEMORY"));
     }
 };
 
