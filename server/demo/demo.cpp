@@ -812,6 +812,10 @@ bool fill(store::Store& s, const Options& o)
             return false;
         Filler(db, o).run();
         s.syncKeySequences(db);
+        // PostgreSQL plans by statistics that its background analysis gathers only later: without
+        // them a search over a freshly filled catalogue joins in the wrong order.
+        if (!s.isSqlite())
+            store::exec(db, QStringLiteral("ANALYZE"));
         return true;
     });
 }

@@ -44,8 +44,10 @@ enum StockCell { cKDV = 6, cFIYAT = 7, cNETFIYAT = 10, cKDVDAHIL = 11, cIND1 = 1
 // The matches of one search, best first: the exact part code, part codes that start with the text,
 // other codes (OEM, maker, finish) exactly and then by prefix, then products whose description words
 // start with every word of the text. Every branch is a range scan on the index, and every branch
-// that can match much of the catalogue stops at the cap: a common word or a short code prefix costs
-// a few hundred index entries, not thousands.
+// that can match much of the catalogue stops at its cap: a common word or a short code prefix costs
+// a few hundred index entries, not thousands. A capped branch takes its entries in the index's own
+// order, so that both engines answer the same products whatever plan they choose. Description
+// words have the smaller cap.
 struct Plan {
     QString sql;
     QVariantList values;
@@ -71,7 +73,8 @@ Plan matches(const QString& text)
         p.values << code;
         for (int kind : {0, 1}) {
             branches << QStringLiteral("SELECT STOK_STOKNO, %1 AS SIRA FROM (SELECT STOK_STOKNO FROM STOKARA "
-                                       "WHERE ANAHTAR > ? AND ANAHTAR < ? AND TUR = %2 LIMIT %3) P%2")
+                                       "WHERE ANAHTAR > ? AND ANAHTAR < ? AND TUR = %2 "
+                                       "ORDER BY ANAHTAR, STOK_STOKNO LIMIT %3) P%2")
                             .arg(kind * 2 + 1)
                             .arg(kind)
                             .arg(cap);
@@ -86,7 +89,8 @@ Plan matches(const QString& text)
                                   "AND B.ANAHTAR >= ? AND B.ANAHTAR < ?)");
             p.values << words[i] << cat::prefixEnd(words[i]);
         }
-        branches << QStringLiteral("SELECT STOK_STOKNO, 4 AS SIRA FROM (%1 LIMIT %2) W").arg(sql, cap);
+        branches << QStringLiteral("SELECT STOK_STOKNO, 4 AS SIRA FROM (%1 ORDER BY A.ANAHTAR, A.STOK_STOKNO LIMIT %2) W")
+                        .arg(sql, QString::number(kStokAraAciklamaSiniri));
     }
     if (branches.isEmpty())
         return {};

@@ -552,11 +552,18 @@ const Migration outbox{4, "giden kutusu", {
     R"(CREATE INDEX ISTEK_DURUM ON ISTEK (DURUM, SONRAKI))",
 }, hashRequestedPasswords};
 
+// Description words of the search index in the order a capped word search takes them (key, then
+// product), so that it stops after its first rows instead of sorting every entry of a common word.
+// Numbered 6 and independent of 5, which belongs to the order tables.
+const Migration searchWords{6, "katalog arama kelimeleri", {
+    R"(CREATE INDEX STOKARA_KELIME ON STOKARA (ANAHTAR, STOK_STOKNO, TUR) WHERE TUR = 2)",
+}};
+
 } // namespace
 
 const std::vector<Migration>& migrations()
 {
-    static const std::vector<Migration> all{domain, access, searchIndex, outbox};
+    static const std::vector<Migration> all{domain, access, searchIndex, outbox, searchWords};
     return all;
 }
 

@@ -148,8 +148,13 @@ struct Store::Impl {
     // Settings that live with a connection rather than with the database file.
     void prepareConnection(QSqlDatabase& db) const
     {
-        if (!sqlite)
+        if (!sqlite) {
+            // The server's statements are short index lookups, kept prepared: starting parallel workers
+            // costs more than such a statement, and the generic plan of the catalogue search chose them
+            // (165 ms instead of 3).
+            exec(db, QStringLiteral("SET max_parallel_workers_per_gather = 0"));
             return;
+        }
         exec(db, QStringLiteral("PRAGMA foreign_keys = ON"));
         QSqlQuery q = exec(db, QStringLiteral("PRAGMA journal_mode = WAL"));
         if (!q.next() || q.value(0).toString().compare(QLatin1String("wal"), Qt::CaseInsensitive) != 0)
