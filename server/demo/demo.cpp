@@ -815,7 +815,7 @@ bool fill(store::Store& s, const Options& o)
         // PostgreSQL plans by statistics that its background analysis gathers only later: without
         // them a search over a freshly filled catalogue joins in the wrong order.
         if (!s.isSqlite())
-            store::exec(db, QStringLiteral("ANALYZE"));
+            store::exec(db, QStringLiteral("ANALYZE STOK, STOKARA, FIYATLISTESATIR, CARI, CARIINDIRIM"));
         return true;
     });
 }

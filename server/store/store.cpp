@@ -149,9 +149,13 @@ struct Store::Impl {
     void prepareConnection(QSqlDatabase& db) const
     {
         if (!sqlite) {
-            // The server's statements are short index lookups, kept prepared: starting parallel workers
-            // costs more than such a statement, and the generic plan of the catalogue search chose them
-            // (165 ms instead of 3).
+            // The server's statements are short index lookups, prepared once per connection and kept.
+            // A plan for the values of each call cost more than running the statement (1 ms of
+            // planning for a 0.2 ms code search), and for two common words it hashed every entry of
+            // the commoner one instead of walking the index in order (160 ms instead of 15): one plan
+            // per statement, as SQLite has. Starting parallel workers costs more than any such
+            // statement, and that plan chose them (165 ms instead of 3).
+            exec(db, QStringLiteral("SET plan_cache_mode = force_generic_plan"));
             exec(db, QStringLiteral("SET max_parallel_workers_per_gather = 0"));
             return;
         }
