@@ -12,6 +12,8 @@
 #include <QVariant>
 
 #include <algorithm>
+#include <utility>
+#include <vector>
 
 namespace srv {
 
@@ -52,7 +54,49 @@ struct Plan {
     QString sql;
     QVariantList values;
 };
-Plan matches(const QString& text)
+// The description entries of the index that start with word, counted up to bound.
+int wordEntries(const QSqlDatabase& db, const QString& word, int bound)
+{
+    QSqlQuery& q = store::cachedQuery(db, QStringLiteral("SELECT COUNT(*) FROM (SELECT 1 FROM STOKARA WHERE TUR = 2 "
+                                                         "AND ANAHTAR >= ? AND ANAHTAR < ? LIMIT ?) C"));
+    q.bindValue(0, word);
+    q.bindValue(1, cat::prefixEnd(word));
+    q.bindValue(2, bound);
+    store::exec(q);
+    const int n = q.next() ? q.value(0).toInt() : 0;
+    q.finish();
+    return n;
+}
+
+// The words of a search, the one to lead first. The leading word's entries are walked in order and
+// the other words checked per product, so the rarest word leads: a part name among a vehicle make's
+// tens of thousands of products needs a few hundred checks instead of thousands. Each word is
+// counted only up to the smallest count so far, never further than the leading word's own walk
+// might go; ties keep the longer word first. A word without entries (the words of a code, mostly)
+// leaves no description match at all: then the list comes back empty.
+void orderWords(const QSqlDatabase& db, QStringList& words)
+{
+    std::stable_sort(words.begin(), words.end(), [](const QString& a, const QString& b) { return a.size() > b.size(); });
+    if (words.size() < 2)
+        return;
+    constexpr int kCountUpTo = 10000;
+    std::vector<std::pair<int, QString>> counted;
+    int fewest = kCountUpTo;
+    for (const QString& w : words) {
+        counted.emplace_back(wordEntries(db, w, fewest), w);
+        fewest = std::min(fewest, counted.back().first);
+        if (fewest == 0) {
+            words.clear();
+            return;
+        }
+    }
+    std::stable_sort(counted.begin(), counted.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    words.clear();
+    for (const auto& [n, w] : counted)
+        words << w;
+}
+
+Plan matches(const QSqlDatabase& db, const QString& text)
 {
     // A search box holds a code or a few words; longer input is cut, so that no text makes a statement
     // of unbounded size, and each number of words keeps one prepared statement.
@@ -63,8 +107,7 @@ Plan matches(const QString& text)
     for (const QString& w : cat::wordKeys(text.left(kMaxCode * 4)))
         if (w.size() >= 2 && words.size() < kMaxWords) // a single letter would take a large part of the catalogue
             words << w.left(kMaxCode);
-    // The longest word leads: it is usually the rarest, and the others are checked per product.
-    std::stable_sort(words.begin(), words.end(), [](const QString& a, const QString& b) { return a.size() > b.size(); });
+    orderWords(db, words);
     const QString cap = QString::number(kStokAraSatirSiniri);
     QStringList branches;
     Plan p;
@@ -140,7 +183,7 @@ void registerKatalog(Dispatcher& d)
     d.handle("StokAraGetir", [](Call& c) {
         const QString text = c.in.text("kod");
         const int carino = c.in.record<TSonucBilgisi>("bilgi")->FCARINO;
-        const Plan m = matches(text);
+        const Plan m = matches(c.store.db(), text);
         const std::vector<wire::Column>& cols = stockColumns();
         // Nothing to look for still answers the table, empty, so that the client sees its columns.
         QSqlQuery& q = store::cachedQuery(c.store.db(), m.sql.isEmpty() ? searchSql({QStringLiteral(
