@@ -57,8 +57,10 @@ struct Plan {
 // The description entries of the index that start with word, counted up to bound.
 int wordEntries(const QSqlDatabase& db, const QString& word, int bound)
 {
+    // In index order, so that PostgreSQL's plan for any bound walks the index and stops at it.
     QSqlQuery& q = store::cachedQuery(db, QStringLiteral("SELECT COUNT(*) FROM (SELECT 1 FROM STOKARA WHERE TUR = 2 "
-                                                         "AND ANAHTAR >= ? AND ANAHTAR < ? LIMIT ?) C"));
+                                                         "AND ANAHTAR >= ? AND ANAHTAR < ? "
+                                                         "ORDER BY ANAHTAR, STOK_STOKNO LIMIT ?) C"));
     q.bindValue(0, word);
     q.bindValue(1, cat::prefixEnd(word));
     q.bindValue(2, bound);
@@ -79,7 +81,7 @@ void orderWords(const QSqlDatabase& db, QStringList& words)
     std::stable_sort(words.begin(), words.end(), [](const QString& a, const QString& b) { return a.size() > b.size(); });
     if (words.size() < 2)
         return;
-    constexpr int kCountUpTo = 10000;
+    constexpr int kCountUpTo = 5000;
     std::vector<std::pair<int, QString>> counted;
     int fewest = kCountUpTo;
     for (const QString& w : words) {
