@@ -1,6 +1,7 @@
 // Catalogue search figures on a large demo catalogue: one client's median search as a multiple of the
-// empty-call floor, and 16 concurrent clients' searches per second and 99th percentile, on SQLite and,
-// when TEZVAL_TEST_POSTGRES is set, on PostgreSQL. Prints figures; asserts nothing.
+// empty-call floor, and 16 concurrent clients' searches per second and 99th percentile beside the
+// same figures for 16 clients of empty calls (what the machine allows at all), on SQLite and, when
+// TEZVAL_TEST_POSTGRES is set, on PostgreSQL. Prints figures; asserts nothing.
 // BENCH_PRODUCTS sets the catalogue size (default 200000).
 #include "figures.h"
 #include "support/test_server.h"
@@ -57,9 +58,52 @@ std::string body(const QString& text, const TSonucBilgisi& who)
 
 struct Figures {
     double floorMs = 0, oneMs = 0, perSecond = 0, p99Ms = 0;
+    double floorPerSecond = 0, floorP99Ms = 0; // 16 clients of empty calls: the machine's ceiling
     double rowsPerSearch = 0;
     int failures = 0;
 };
+
+struct Concurrent {
+    double perSecond = 0, p99Ms = 0;
+    int failures = 0;
+};
+
+// 16 clients on kept-alive connections, 200 calls each, started together.
+Concurrent concurrently(srvtest::TestServer& server, const std::string& key, const std::string& op,
+                        const std::vector<std::string>& bodies)
+{
+    constexpr int kClients = 16, kPerClient = 200;
+    std::vector<double> all;
+    std::mutex m;
+    std::atomic<int> ready{0}, failed{0};
+    std::atomic<bool> go{false};
+    std::vector<std::thread> threads;
+    for (int t = 0; t < kClients; ++t)
+        threads.emplace_back([&, t] {
+            srvtest::HttpConnection c(server.port());
+            std::vector<double> mine;
+            ++ready;
+            while (!go)
+                std::this_thread::yield();
+            for (int i = 0; i < kPerClient; ++i) {
+                const auto t0 = Clock::now();
+                const srvtest::Reply r = c.post(op, bodies[std::size_t(t * 37 + i) % bodies.size()], key);
+                mine.push_back(millis(Clock::now() - t0));
+                if (r.status != 200)
+                    ++failed;
+            }
+            std::lock_guard lock(m);
+            all.insert(all.end(), mine.begin(), mine.end());
+        });
+    while (ready < kClients)
+        std::this_thread::yield();
+    const auto t0 = Clock::now();
+    go = true;
+    for (auto& th : threads)
+        th.join();
+    const double seconds = std::chrono::duration<double>(Clock::now() - t0).count();
+    return {double(all.size()) / seconds, percentile(all, 0.99), failed};
+}
 
 Figures measure(srvtest::TestServer& server, const std::string& key, const TSonucBilgisi& who, const QStringList& texts)
 {
@@ -94,39 +138,13 @@ Figures measure(srvtest::TestServer& server, const std::string& key, const TSonu
         f.rowsPerSearch /= double(bodies.size());
         f.oneMs = percentile(v, 0.5);
     }
-    constexpr int kClients = 16, kPerClient = 200;
-    std::vector<double> all;
-    std::mutex m;
-    std::atomic<int> ready{0}, failed{0};
-    std::atomic<bool> go{false};
-    std::vector<std::thread> threads;
-    for (int t = 0; t < kClients; ++t)
-        threads.emplace_back([&, t] {
-            srvtest::HttpConnection c(server.port());
-            std::vector<double> mine;
-            ++ready;
-            while (!go)
-                std::this_thread::yield();
-            for (int i = 0; i < kPerClient; ++i) {
-                const auto t0 = Clock::now();
-                const srvtest::Reply r = c.post("StokAraGetir", bodies[std::size_t(t * 37 + i) % bodies.size()], key);
-                mine.push_back(millis(Clock::now() - t0));
-                if (r.status != 200)
-                    ++failed;
-            }
-            std::lock_guard lock(m);
-            all.insert(all.end(), mine.begin(), mine.end());
-        });
-    while (ready < kClients)
-        std::this_thread::yield();
-    const auto t0 = Clock::now();
-    go = true;
-    for (auto& th : threads)
-        th.join();
-    const double seconds = std::chrono::duration<double>(Clock::now() - t0).count();
-    f.perSecond = double(all.size()) / seconds;
-    f.p99Ms = percentile(all, 0.99);
-    f.failures += failed;
+    const Concurrent floor = concurrently(server, key, "KayanYaziGetir", {empty});
+    f.floorPerSecond = floor.perSecond;
+    f.floorP99Ms = floor.p99Ms;
+    const Concurrent search = concurrently(server, key, "StokAraGetir", bodies);
+    f.perSecond = search.perSecond;
+    f.p99Ms = search.p99Ms;
+    f.failures += floor.failures + search.failures;
     return f;
 }
 
@@ -156,8 +174,9 @@ void run(const char* engine, int products)
                 f.oneMs / f.floorMs);
     std::printf("  16 clients: %.0f searches/s (target at least 1000), p99 %.2f ms = %.1f x the floor (target under 50 ms)\n",
                 f.perSecond, f.p99Ms, f.p99Ms / f.floorMs);
+    std::printf("  16 clients of empty calls (the ceiling):  %.0f calls/s, p99 %.2f ms\n", f.floorPerSecond, f.floorP99Ms);
     if (f.failures)
-        std::printf("  %d searches failed\n", f.failures);
+        std::printf("  %d calls failed\n", f.failures);
 }
 
 } // namespace

@@ -808,13 +808,19 @@ bool fill(store::Store& s, const Options& o)
     if (o.size < 1)
         throw store::StoreError(QStringLiteral("Demo verisinin boyutu en az 1 olmalı (verilen: %1)").arg(o.size));
     s.migrate();
-    return store::inTransaction(s, [&](QSqlDatabase& db) {
+    const bool filled = store::inTransaction(s, [&](QSqlDatabase& db) {
         if (hasDealers(db))
             return false;
         Filler(db, o).run();
         s.syncKeySequences(db);
         return true;
     });
+    // PostgreSQL plans by statistics, and reads an index alone only for pages marked all-visible;
+    // its background vacuum provides both only later. Without them a search over a freshly filled
+    // catalogue joins in the wrong order and reads the table for every index entry.
+    if (filled && !s.isSqlite())
+        store::exec(s.db(), QStringLiteral("VACUUM (ANALYZE) STOK, STOKARA, FIYATLISTESATIR, CARI, CARIINDIRIM"));
+    return filled;
 }
 
 int bindWorkstation(store::Store& s, const QString& identity, int carino)

@@ -12,6 +12,8 @@
 #include <QVariant>
 
 #include <algorithm>
+#include <utility>
+#include <vector>
 
 namespace srv {
 
@@ -44,13 +46,59 @@ enum StockCell { cKDV = 6, cFIYAT = 7, cNETFIYAT = 10, cKDVDAHIL = 11, cIND1 = 1
 // The matches of one search, best first: the exact part code, part codes that start with the text,
 // other codes (OEM, maker, finish) exactly and then by prefix, then products whose description words
 // start with every word of the text. Every branch is a range scan on the index, and every branch
-// that can match much of the catalogue stops at the cap: a common word or a short code prefix costs
-// a few hundred index entries, not thousands.
+// that can match much of the catalogue stops at its cap: a common word or a short code prefix costs
+// a few hundred index entries, not thousands. A capped branch takes its entries in the index's own
+// order, so that both engines answer the same products whatever plan they choose. Description
+// words have the smaller cap.
 struct Plan {
     QString sql;
     QVariantList values;
 };
-Plan matches(const QString& text)
+// The description entries of the index that start with word, counted up to bound.
+int wordEntries(const QSqlDatabase& db, const QString& word, int bound)
+{
+    // In index order, so that PostgreSQL's plan for any bound walks the index and stops at it.
+    QSqlQuery& q = store::cachedQuery(db, QStringLiteral("SELECT COUNT(*) FROM (SELECT 1 FROM STOKARA WHERE TUR = 2 "
+                                                         "AND ANAHTAR >= ? AND ANAHTAR < ? "
+                                                         "ORDER BY ANAHTAR, STOK_STOKNO LIMIT ?) C"));
+    q.bindValue(0, word);
+    q.bindValue(1, cat::prefixEnd(word));
+    q.bindValue(2, bound);
+    store::exec(q);
+    const int n = q.next() ? q.value(0).toInt() : 0;
+    q.finish();
+    return n;
+}
+
+// The words of a search, the one to lead first. The leading word's entries are walked in order and
+// the other words checked per product, so the rarest word leads: a part name among a vehicle make's
+// tens of thousands of products needs a few hundred checks instead of thousands. Each word is
+// counted only up to the smallest count so far, never further than the leading word's own walk
+// might go; ties keep the longer word first. A word without entries (the words of a code, mostly)
+// leaves no description match at all: then the list comes back empty.
+void orderWords(const QSqlDatabase& db, QStringList& words)
+{
+    std::stable_sort(words.begin(), words.end(), [](const QString& a, const QString& b) { return a.size() > b.size(); });
+    if (words.size() < 2)
+        return;
+    constexpr int kCountUpTo = 5000;
+    std::vector<std::pair<int, QString>> counted;
+    int fewest = kCountUpTo;
+    for (const QString& w : words) {
+        counted.emplace_back(wordEntries(db, w, fewest), w);
+        fewest = std::min(fewest, counted.back().first);
+        if (fewest == 0) {
+            words.clear();
+            return;
+        }
+    }
+    std::stable_sort(counted.begin(), counted.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    words.clear();
+    for (const auto& [n, w] : counted)
+        words << w;
+}
+
+Plan matches(const QSqlDatabase& db, const QString& text)
 {
     // A search box holds a code or a few words; longer input is cut, so that no text makes a statement
     // of unbounded size, and each number of words keeps one prepared statement.
@@ -61,8 +109,7 @@ Plan matches(const QString& text)
     for (const QString& w : cat::wordKeys(text.left(kMaxCode * 4)))
         if (w.size() >= 2 && words.size() < kMaxWords) // a single letter would take a large part of the catalogue
             words << w.left(kMaxCode);
-    // The longest word leads: it is usually the rarest, and the others are checked per product.
-    std::stable_sort(words.begin(), words.end(), [](const QString& a, const QString& b) { return a.size() > b.size(); });
+    orderWords(db, words);
     const QString cap = QString::number(kStokAraSatirSiniri);
     QStringList branches;
     Plan p;
@@ -71,7 +118,8 @@ Plan matches(const QString& text)
         p.values << code;
         for (int kind : {0, 1}) {
             branches << QStringLiteral("SELECT STOK_STOKNO, %1 AS SIRA FROM (SELECT STOK_STOKNO FROM STOKARA "
-                                       "WHERE ANAHTAR > ? AND ANAHTAR < ? AND TUR = %2 LIMIT %3) P%2")
+                                       "WHERE ANAHTAR > ? AND ANAHTAR < ? AND TUR = %2 "
+                                       "ORDER BY ANAHTAR, STOK_STOKNO LIMIT %3) P%2")
                             .arg(kind * 2 + 1)
                             .arg(kind)
                             .arg(cap);
@@ -86,7 +134,8 @@ Plan matches(const QString& text)
                                   "AND B.ANAHTAR >= ? AND B.ANAHTAR < ?)");
             p.values << words[i] << cat::prefixEnd(words[i]);
         }
-        branches << QStringLiteral("SELECT STOK_STOKNO, 4 AS SIRA FROM (%1 LIMIT %2) W").arg(sql, cap);
+        branches << QStringLiteral("SELECT STOK_STOKNO, 4 AS SIRA FROM (%1 ORDER BY A.ANAHTAR, A.STOK_STOKNO LIMIT %2) W")
+                        .arg(sql, QString::number(kStokAraAciklamaSiniri));
     }
     if (branches.isEmpty())
         return {};
@@ -136,7 +185,7 @@ void registerKatalog(Dispatcher& d)
     d.handle("StokAraGetir", [](Call& c) {
         const QString text = c.in.text("kod");
         const int carino = c.in.record<TSonucBilgisi>("bilgi")->FCARINO;
-        const Plan m = matches(text);
+        const Plan m = matches(c.store.db(), text);
         const std::vector<wire::Column>& cols = stockColumns();
         // Nothing to look for still answers the table, empty, so that the client sees its columns.
         QSqlQuery& q = store::cachedQuery(c.store.db(), m.sql.isEmpty() ? searchSql({QStringLiteral(

@@ -14,5 +14,9 @@ void registerBakiye(Dispatcher& d);  // balances: BakiyelerVer2, BakiyeDuzenle, 
 
 // The most rows a catalogue search answers, best matches first.
 inline constexpr int kStokAraSatirSiniri = 500;
+// The most of those rows that come from description words alone: a code narrows a search to a few
+// products, while two common words match thousands, of which a dealer reads the first screens and
+// then types one more word.
+inline constexpr int kStokAraAciklamaSiniri = 100;
 void registerIstek(Dispatcher& d);  // dealer card, mail and password-change requests to the outbox
 } // namespace srv

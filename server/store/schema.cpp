@@ -573,11 +573,17 @@ const Migration balanceAudit{5, "bakiye değişiklikleri", {
     R"(CREATE INDEX BAKIYEHAREKET_SATIR ON BAKIYEHAREKET (SIPARISSATIRNO, ZAMAN))",
 }};
 
+// Description words of the search index in the order a capped word search takes them (key, then
+// product), so that it stops after its first rows instead of sorting every entry of a common word.
+const Migration searchWords{6, "katalog arama kelimeleri", {
+    R"(CREATE INDEX STOKARA_KELIME ON STOKARA (ANAHTAR, STOK_STOKNO, TUR) WHERE TUR = 2)",
+}};
+
 } // namespace
 
 const std::vector<Migration>& migrations()
 {
-    static const std::vector<Migration> all{domain, access, searchIndex, outbox, balanceAudit};
+    static const std::vector<Migration> all{domain, access, searchIndex, outbox, balanceAudit, searchWords};
     return all;
 }
 

@@ -27,6 +27,12 @@ std::atomic<quint64> nextThreadSerial{1};
 // per database, so stores on other databases of the same server do not wait for each other.
 constexpr qint64 kWriteLock = 0x74657a76;
 
+// SQLite per connection: how much of the database file may be mapped into memory (the map is the
+// system's page cache, shared by all connections, not memory of each), and the page cache for what
+// the map does not serve (pages still in the write-ahead log, changed pages).
+constexpr qint64 kMemoryMap = qint64(1) << 30;
+constexpr int kPageCacheKiB = 16 * 1024;
+
 // Names of the connections one store has opened, over all threads; shared with the threads so that
 // a thread ending before the store can strike its own name off.
 struct Registry {
@@ -142,13 +148,28 @@ struct Store::Impl {
     // Settings that live with a connection rather than with the database file.
     void prepareConnection(QSqlDatabase& db) const
     {
-        if (!sqlite)
+        if (!sqlite) {
+            // The server's statements are short index lookups, prepared once per connection and kept.
+            // A plan for the values of each call cost more than running the statement (1 ms of
+            // planning for a 0.2 ms code search), and for two common words it hashed every entry of
+            // the commoner one instead of walking the index in order (160 ms instead of 15): one plan
+            // per statement, as SQLite has. Starting parallel workers costs more than any such
+            // statement, and that plan chose them (165 ms instead of 3).
+            exec(db, QStringLiteral("SET plan_cache_mode = force_generic_plan"));
+            exec(db, QStringLiteral("SET max_parallel_workers_per_gather = 0"));
             return;
+        }
         exec(db, QStringLiteral("PRAGMA foreign_keys = ON"));
         QSqlQuery q = exec(db, QStringLiteral("PRAGMA journal_mode = WAL"));
         if (!q.next() || q.value(0).toString().compare(QLatin1String("wal"), Qt::CaseInsensitive) != 0)
             throw StoreError(QStringLiteral("SQLite WAL kipine geçilemedi: %1").arg(path));
         exec(db, QStringLiteral("PRAGMA synchronous = NORMAL"));
+        // Reads go through a memory map of the file instead of one system call per page: a search
+        // touches a few thousand pages of the index and the products, and with the default 2 MB cache
+        // per connection most of its time went into reading them. Sorts and groupings stay in memory.
+        exec(db, QStringLiteral("PRAGMA mmap_size = %1").arg(kMemoryMap));
+        exec(db, QStringLiteral("PRAGMA cache_size = -%1").arg(kPageCacheKiB));
+        exec(db, QStringLiteral("PRAGMA temp_store = MEMORY"));
     }
 };
 

@@ -108,6 +108,22 @@ TEST_F(Search, AnswersAtMostTheCapBestFirst)
     EXPECT_EQ(exact.value(0, QStringLiteral("BARKOD")).toString(), QStringLiteral("KPQ-510"));
 }
 
+// Description words alone answer fewer rows than codes: the products first in the index (by word,
+// then by number), shown by part code, the same on both engines.
+TEST_F(Search, DescriptionMatchesHaveTheirOwnSmallerCap)
+{
+    static_assert(srv::kStokAraAciklamaSiniri < srv::kStokAraSatirSiniri);
+    const wire::Table t = search(QStringLiteral("kapak"));
+    ASSERT_EQ(t.rowCount(), srv::kStokAraAciklamaSiniri);
+    const QList<int> rows = numbers(t);
+    EXPECT_TRUE(rows.contains(92000));
+    EXPECT_FALSE(rows.contains(92000 + srv::kStokAraAciklamaSiniri));
+    for (int i = 1; i < t.rowCount(); ++i)
+        EXPECT_LE(t.value(i - 1, QStringLiteral("BARKOD")).toString(), t.value(i, QStringLiteral("BARKOD")).toString()) << i;
+    // A code prefix of the same products still answers the full cap.
+    EXPECT_EQ(search(QStringLiteral("KPQ")).rowCount(), srv::kStokAraSatirSiniri);
+}
+
 // The dealer's price and rates, the amounts the line dialog starts from, and every column of the
 // stock list; stock quantities only for a representative.
 TEST_F(Search, RowsCarryTheDealersPricesAndEveryColumn)
