@@ -75,11 +75,16 @@ int wordEntries(const QSqlDatabase& db, const QString& word, int bound)
 // tens of thousands of products needs a few hundred checks instead of thousands. Each word is
 // counted only up to the smallest count so far, never further than the leading word's own walk
 // might go; ties keep the longer word first. A word without entries (the words of a code, mostly)
-// leaves no description match at all: then the list comes back empty.
+// leaves no description match at all: then the list comes back empty. Only on SQLite; elsewhere the
+// longest word leads.
 void orderWords(const QSqlDatabase& db, QStringList& words)
 {
     std::stable_sort(words.begin(), words.end(), [](const QString& a, const QString& b) { return a.size() > b.size(); });
     if (words.size() < 2)
+        return;
+    // PostgreSQL's generic plan for the bounded count costs more than the better order saves there
+    // (656 against 218 searches a second in the bench); SQLite gains from it.
+    if (db.driverName() != QLatin1String("QSQLITE"))
         return;
     constexpr int kCountUpTo = 5000;
     std::vector<std::pair<int, QString>> counted;
