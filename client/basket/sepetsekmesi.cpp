@@ -123,17 +123,8 @@ SepetSekmesi::SepetSekmesi(TForm1& a, QWidget* parent) : QWidget(parent), ana(a)
     cxGrid2 = new kit::Grid(this);
     cxGrid2->setObjectName(QStringLiteral("cxGrid2"));
     cxGrid2->setColumns(sutunlar());
-    kit::GridOptions o;
-    o.readOnly = true;
-    o.rowSelect = false;
+    kit::GridOptions o = SaltOkunurIzgara(60, false);
     o.focusRect = false;
-    o.incrementalSearch = true;
-    o.filterButtons = true;
-    o.quickCustomization = true;
-    o.groupByBox = false;
-    o.rowHeight = 60;
-    o.headerHeight = 40;
-    o.showFooter = true;
     cxGrid2->setOptions(o);
     cxGrid2->setGridStyle(IzgaraStili(QColor(210, 0, 1), true, kit::tahoma(13, false)));
     cxGrid2->setFooterSummaries({{QStringLiteral("VERILISTARIHI"), kit::Summary::Count, {}},

@@ -56,17 +56,8 @@ Thareket_stok::Thareket_stok(QWidget* AOwner) : QDialog(AOwner)
         cols.push_back(std::move(c));
     }
     cxGrid1->setColumns(cols);
-    kit::GridOptions o;
-    o.readOnly = true;
-    o.rowSelect = true;
-    o.incrementalSearch = true;
-    o.quickCustomization = true;
-    o.filterButtons = true;
-    o.groupByBox = false;
+    kit::GridOptions o = SaltOkunurIzgara(40);
     o.indicatorWidth = 5;
-    o.rowHeight = 40;
-    o.headerHeight = 40;
-    o.showFooter = true;
     cxGrid1->setOptions(o);
     cxGrid1->setGridStyle(IzgaraStili(QColor(61, 65, 74), false, kit::arial(13, false)));
     cxGrid1->setFooterSummaries({{QStringLiteral("TARIH"), kit::Summary::Count, {}},

@@ -24,6 +24,21 @@ kit::GridStyle IzgaraStili(const QColor& baslik, bool ciftBeyaz, const QFont& fo
     return s;
 }
 
+kit::GridOptions SaltOkunurIzgara(int satirYuksekligi, bool satirSecimi)
+{
+    kit::GridOptions o;
+    o.readOnly = true;
+    o.rowSelect = satirSecimi;
+    o.incrementalSearch = true;
+    o.filterButtons = true;
+    o.quickCustomization = true;
+    o.groupByBox = false;
+    o.rowHeight = satirYuksekligi;
+    o.headerHeight = 40;
+    o.showFooter = true;
+    return o;
+}
+
 kit::ColumnDef DurumSutunu(kit::ColumnDef c)
 {
     c.editor = kit::Editor::ImageCombo;

@@ -13,6 +13,10 @@
 // black text, white grid lines. ciftBeyaz: even rows white and odd rows grey (else the other way).
 kit::GridStyle IzgaraStili(const QColor& baslik, bool ciftBeyaz, const QFont& font);
 
+// The read-only grids' options: incremental search, header filter buttons, quick column
+// customisation, no group-by box, header 40 pixels high, a footer; whole-row or cell focus.
+kit::GridOptions SaltOkunurIzgara(int satirYuksekligi, bool satirSecimi = true);
+
 // The stock status code shown as its icon only (0 Yok, 1 Var, 2 Telefon Açınız, 3 Yolda,
 // 4 Özel Sipariş, 5 Tedarik Sürecinde), centred; the rest of the column as given.
 kit::ColumnDef DurumSutunu(kit::ColumnDef c);

@@ -145,17 +145,8 @@ StokSekmesi::StokSekmesi(TForm1& a, QWidget* parent) : QWidget(parent), ana(a)
     cxGrid1 = new kit::Grid(this);
     cxGrid1->setObjectName(QStringLiteral("cxGrid1"));
     cxGrid1->setColumns(sutunlar());
-    kit::GridOptions o;
-    o.readOnly = true;
-    o.rowSelect = true;
-    o.incrementalSearch = true;
-    o.filterButtons = true;
-    o.quickCustomization = true;
-    o.groupByBox = false;
+    kit::GridOptions o = SaltOkunurIzgara(60);
     o.indicatorWidth = 5;
-    o.headerHeight = 40;
-    o.rowHeight = 60;
-    o.showFooter = true;
     cxGrid1->setOptions(o);
     cxGrid1->setGridStyle(IzgaraStili(QColor(210, 0, 1), false, kit::arial(13, false)));
     cxGrid1->setFooterSummaries({{QStringLiteral("OEM1"), kit::Summary::Count, {}}});

@@ -106,16 +106,7 @@ UrunSekmesi::UrunSekmesi(TForm1& a, QWidget* sayfa, kit::BusyIndicator* gif, con
     v->setContentsMargins(0, 0, 0, 0);
     grid = new kit::Grid(this);
     grid->setColumns(sutunlar);
-    kit::GridOptions o;
-    o.readOnly = true;
-    o.rowSelect = true;
-    o.incrementalSearch = true;
-    o.filterButtons = true;
-    o.quickCustomization = true;
-    o.groupByBox = false;
-    o.rowHeight = 40;
-    o.headerHeight = 40;
-    o.showFooter = true;
+    kit::GridOptions o = SaltOkunurIzgara(40);
     grid->setOptions(o);
     grid->setGridStyle(stil);
     grid->setFooterSummaries({{QStringLiteral("OEM1"), kit::Summary::Count, {}}});

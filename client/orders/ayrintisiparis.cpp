@@ -68,13 +68,7 @@ Tayrinti_siparis::Tayrinti_siparis(QWidget* owner) : QDialog(owner)
         if (c.field == QLatin1String("INDIRIMYAZI"))
             c.alignment = Qt::AlignHCenter;
     cxGrid2->setColumns(cols);
-    kit::GridOptions o;
-    o.readOnly = true;
-    o.incrementalSearch = true;
-    o.rowHeight = 40;
-    o.headerHeight = 40;
-    o.showFooter = true;
-    o.groupByBox = false;
+    kit::GridOptions o = SaltOkunurIzgara(40);
     cxGrid2->setOptions(o);
     cxGrid2->setGridStyle(IzgaraStili(QColor(61, 65, 74), false, kit::tahoma(13, false)));
     cxGrid2->setFooterSummaries({{QStringLiteral("VERILISTARIHI"), kit::Summary::Count, {}},

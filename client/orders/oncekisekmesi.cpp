@@ -46,13 +46,7 @@ OncekiSekmesi::OncekiSekmesi(TForm1& a, QWidget* parent) : QWidget(parent), ana(
         if (c.field == QLatin1String("VERENINNOTU") || c.field == QLatin1String("ALANNOTU"))
             c.editor = kit::Editor::Memo;
     cxGrid3->setColumns(cols);
-    kit::GridOptions o;
-    o.readOnly = true;
-    o.incrementalSearch = true;
-    o.rowHeight = 40;
-    o.headerHeight = 40;
-    o.showFooter = true;
-    o.groupByBox = false;
+    kit::GridOptions o = SaltOkunurIzgara(40);
     cxGrid3->setOptions(o);
     cxGrid3->setGridStyle(IzgaraStili(QColor(210, 0, 1), true, kit::tahoma(13, false)));
     cxGrid3->setFooterSummaries({{QStringLiteral("IDNO"), kit::Summary::Count, {}}});

@@ -55,13 +55,7 @@ Ttumsiparisler::Ttumsiparisler(QWidget* owner) : QDialog(owner)
         if (c.field == QLatin1String("DURUM"))
             c = DurumSutunu(c);
     cxGrid1->setColumns(cols);
-    kit::GridOptions o;
-    o.readOnly = true;
-    o.incrementalSearch = true;
-    o.rowHeight = 40;
-    o.headerHeight = 40;
-    o.showFooter = true;
-    o.groupByBox = false;
+    kit::GridOptions o = SaltOkunurIzgara(40);
     cxGrid1->setOptions(o);
     cxGrid1->setGridStyle(IzgaraStili(QColor(61, 65, 74), false, kit::tahoma(13, false)));
     cxGrid1->setFooterSummaries({{QStringLiteral("VERILISTARIHI"), kit::Summary::Count, {}},

@@ -8,6 +8,8 @@
 #include "catalogue/stokayarinti.h"
 #include "catalogue/stoksekmesi.h"
 #include "kit/data/grid.h"
+#include "kit/net/connection.h"
+#include "remote/proxim.h"
 #include "kit/ui/modal.h"
 #include "kit/ui/style.h"
 #include "session/girisformu.h"
@@ -133,8 +135,17 @@ int main(int argc, char** argv)
     wait(600);
     kit::Grid* grid = form.stokSekmesi->cxGrid1;
     if (grid->rowCount() > 0) {
-        grid->setFocusedRowIndex(1);
+        // The movements of the first product that has any.
+        for (int r = 0; r < grid->rowCount(); ++r) {
+            grid->setFocusedRowIndex(r);
+            auto kopya = form.bagc->clone();
+            kopya->open();
+            TServerMethods1Client proxy(*kopya);
+            if (proxy.StokHareketVer(form.sbilgi.FCARINO, grid->focusedValue(QStringLiteral("STOK_STOKNO")).toInt()).rowCount() > 0)
+                break;
+        }
         form.stokSekmesi->StokHareketleri1->trigger();
+        grid->setFocusedRowIndex(1);
         form.stokSekmesi->cxGrid1DBTableView1DblClick();
         grid->setFocusedRowIndex(2);
         form.stokSekmesi->cxGrid1DBTableView1DblClick();
