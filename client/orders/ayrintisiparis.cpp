@@ -77,8 +77,12 @@ Tayrinti_siparis::Tayrinti_siparis(QWidget* owner) : QDialog(owner)
     cxGrid2->setDataSource(&DataSource1);
     v->addWidget(cxGrid2, 1);
 
-    auto* alt = new QHBoxLayout();
-    auto* bilgiler = new QGroupBox(QStringLiteral("Sipariş Bilgileri"), this);
+    // The order's details below keep to a strip; the lines take the rest of the window.
+    auto* altPanel = new QWidget(this);
+    altPanel->setFixedHeight(210);
+    auto* alt = new QHBoxLayout(altPanel);
+    alt->setContentsMargins(0, 0, 0, 0);
+    auto* bilgiler = new QGroupBox(QStringLiteral("Sipariş Bilgileri"), altPanel);
     auto* bg = new QGridLayout(bilgiler);
     const char* basliklar[] = {"Sipariş Durumu:", "Teslim Cinsi:", "Kargo Cinsi:", "Kargo:", "Veren:"};
     QLabel** degerler[] = {&_sipdurun, &_teslimcinsi, &_kargocinsi, &_kargo, &_veren};
@@ -134,7 +138,7 @@ Tayrinti_siparis::Tayrinti_siparis(QWidget* owner) : QDialog(owner)
     }
     dugmeler->addStretch(1);
     alt->addLayout(dugmeler);
-    v->addLayout(alt);
+    v->addWidget(altPanel);
 
     connect(Button1, &QPushButton::clicked, this, &QDialog::accept);
     connect(Button2, &QPushButton::clicked, this, kit::handler([this] { kit::saveGridAsExcel(*cxGrid2, this); }));

@@ -7,6 +7,7 @@
 #include "kit/ui/radiogroup.h"
 #include "catalogue/stokayarinti.h"
 #include "catalogue/stoksekmesi.h"
+#include "orders/oncekisekmesi.h"
 #include "kit/data/grid.h"
 #include "kit/net/connection.h"
 #include "remote/proxim.h"
@@ -23,6 +24,7 @@
 #include <QStyleFactory>
 #include <QTabBar>
 #include <QAction>
+#include <QMenu>
 #include <QTabWidget>
 #include <QTextStream>
 #include <QTimer>
@@ -159,6 +161,13 @@ int main(int argc, char** argv)
         wait(800);
         save(&form, QStringLiteral("sekme-") + tabs->widget(i)->objectName());
     }
+    // An order's details and all ordered lines, from the previous orders.
+    tabs->setCurrentWidget(form.sonceki);
+    wait(800);
+    form.oncekiSekmesi->cxGrid3->setFocusedRowIndex(0);
+    form.oncekiSekmesi->S1->trigger();
+    form.oncekiSekmesi->T1->trigger();
+
     // The order confirmation, from the basket.
     tabs->setCurrentWidget(form.ssepet);
     wait(800);
