@@ -457,7 +457,14 @@ void GridFooter::paintEvent(QPaintEvent*)
         p.setPen(st.text);
         for (int i = 0; i < texts.size(); ++i) {
             const QRect line(cell.left() + 4, cell.top() + 1 + i * lh, cell.width() - 8, lh);
-            p.drawText(line, Qt::AlignRight | Qt::AlignVCenter, fm.elidedText(texts[i], Qt::ElideLeft, line.width()));
+            // A sum wider than its column is drawn smaller before any digit is given up.
+            QFont kucuk = f;
+            while (kucuk.pixelSize() > 9 && QFontMetrics(kucuk).horizontalAdvance(texts[i]) > line.width())
+                kucuk.setPixelSize(kucuk.pixelSize() - 1);
+            p.setFont(kucuk);
+            p.drawText(line, Qt::AlignRight | Qt::AlignVCenter,
+                       QFontMetrics(kucuk).elidedText(texts[i], Qt::ElideLeft, line.width()));
+            p.setFont(f);
         }
     }
 }
