@@ -77,8 +77,8 @@ Ttumsiparisler::Ttumsiparisler(QWidget* owner) : QDialog(owner)
     v->addLayout(h);
     connect(Button1, &QPushButton::clicked, this, &QDialog::accept);
     connect(Button2, &QPushButton::clicked, this, kit::handler([this] { kit::saveGridAsExcel(*cxGrid1, this); }));
-    // The columns follow the window's width.
-    connect(cxGrid1, &kit::Grid::resized, this, [this] { cxGrid1->spreadByWeights(); });
+    // The columns share the window's width by what their content asks.
+    connect(cxGrid1, &kit::Grid::resized, this, [this] { cxGrid1->autoWidth(); });
 }
 
 Ttumsiparisler::~Ttumsiparisler() = default;

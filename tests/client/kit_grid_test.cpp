@@ -514,6 +514,14 @@ TEST_F(GridTest, WeightedLayoutAndBestFit)
     grid.layoutColumns(1153);
     EXPECT_EQ(grid.columnWidth(QStringLiteral("ADI")), 3 * (971 / 12));
 
+    // Auto width: the content's proportions, filling the viewport exactly.
+    grid.autoWidth();
+    int sum = 0;
+    for (int c : grid.visibleColumns())
+        sum += grid.view()->horizontalHeader()->sectionSize(c);
+    EXPECT_EQ(sum, grid.view()->viewport()->width());
+    EXPECT_GT(grid.columnWidth(QStringLiteral("ADI")), grid.columnWidth(QStringLiteral("DURUM")));
+
     grid.setRowHeight(60);
     EXPECT_EQ(grid.view()->rowHeight(3), 60);
     EXPECT_EQ(grid.viewRowCount(), 6);

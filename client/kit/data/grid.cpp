@@ -681,6 +681,27 @@ bool Grid::spreadByWeights()
     return true;
 }
 
+void Grid::autoWidth()
+{
+    bestFit();
+    const auto cols = visibleColumns();
+    int total = 0;
+    for (int c : cols)
+        total += header_->sectionSize(c);
+    const int avail = view_->viewport()->width();
+    if (cols.empty() || total <= 0 || avail <= 0)
+        return;
+    view_->setUpdatesEnabled(false);
+    int used = 0;
+    for (std::size_t i = 0; i < cols.size(); ++i) {
+        const int w = i + 1 == cols.size() ? avail - used
+                                           : int(double(header_->sectionSize(cols[i])) * avail / total);
+        header_->resizeSection(cols[i], std::max(1, w));
+        used += w;
+    }
+    view_->setUpdatesEnabled(true);
+}
+
 void Grid::layoutColumns(int screenWidth, int threshold)
 {
     if (screenWidth > threshold)

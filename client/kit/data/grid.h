@@ -110,6 +110,9 @@ public:
     // visible weights, truncated; each visible column weight x unit. False when the sum is 0.
     void bestFit();
     bool spreadByWeights();
+    // Each visible column as wide as its content asks, then all of them scaled together so that
+    // they fill the grid's width exactly.
+    void autoWidth();
     // Weighted when screenWidth is above threshold, best fit otherwise.
     void layoutColumns(int screenWidth, int threshold = 1152);
 
