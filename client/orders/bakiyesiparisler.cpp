@@ -101,7 +101,8 @@ Tbakiyesiparisler::Tbakiyesiparisler(QWidget* owner) : QDialog(owner)
                                  {QStringLiteral("KALAN"), kit::Summary::Sum, {}}});
     cxGrid2->setDataSource(&bakiyeDataSource1);
     v->addWidget(cxGrid2, 1);
-    v->addWidget(durumAciklamasi(this));
+    durumlar = durumAciklamasi(this);
+    v->addWidget(durumlar);
     alt = new SiparisAlti(this);
     Button1 = alt->Button1;
     Button2 = alt->Button2;
@@ -178,6 +179,7 @@ void Tbakiyesiparisler::Gom(QWidget* page)
     setParent(page);
     setWindowFlags(Qt::Widget); // no border; hidden until shown
     Button1->hide();
+    durumlar->hide(); // the main window shows the same legend right below the tab
     if (!page->layout()) {
         auto* l = new QVBoxLayout(page);
         l->setContentsMargins(0, 0, 0, 0);
@@ -273,6 +275,7 @@ bool Tbakiyesiparisler::odaktakiSatir(Satir& s) const
     s.indirim1 = sayi("INDIRIMORANI1");
     s.barkod = metin("BARKOD");
     s.aciklama = metin("ACIKLAMA");
+    s.stokadi = metin("STOKADI");
     s.finishkod = metin("FINISHKOD");
     s.marka = metin("MARKA");
     s.model = metin("MODEL");
@@ -325,7 +328,8 @@ void Tbakiyesiparisler::B2Click()
         return;
     Tbakiyedegistir d(this);
     d.barkod->setText(s.barkod);
-    d.adi->setText(s.aciklama);
+    // The line's own note, or else the product's name, so that the dialog always says what it is.
+    d.adi->setText(s.aciklama.trimmed().isEmpty() ? s.stokadi : s.aciklama);
     d.finishkod->setText(s.finishkod);
     d.marka->setText(s.marka);
     d.model->setText(s.model);

@@ -47,6 +47,7 @@ public:
     QAction* B1 = nullptr; // "Bakiyeyi Sil"
     QAction* B2 = nullptr; // "Bakiye Değiştir"
     QAction* F1 = nullptr; // "Fiyat Değiştir"
+    QWidget* durumlar = nullptr; // the legend of the status icons
     SiparisAlti* alt = nullptr;
     QPushButton* Button1 = nullptr; // "Kapat"
     QPushButton* Button2 = nullptr; // "Excel Kaydet"
@@ -74,7 +75,7 @@ private:
     struct Satir {
         int stokno = 0, sirano = 0, stokharNo = 0;
         double miktar = 0, kalan = 0, teslimEdilen = 0, birimFiyat = 0, indirim1 = 0;
-        QString barkod, aciklama, finishkod, marka, model, eldeki;
+        QString barkod, aciklama, stokadi, finishkod, marka, model, eldeki;
     };
     bool odaktakiSatir(Satir& s) const; // false when no row is focused
     void BakiyeSil(const Satir& s);

@@ -688,7 +688,12 @@ void Grid::autoWidth()
     int total = 0;
     for (int c : cols)
         total += header_->sectionSize(c);
-    const int avail = view_->viewport()->width();
+    // Measured from the view's own size: the viewport follows it only on the view's resize event,
+    // which a window shown for the first time delivers after this grid's.
+    const QSize room = view_->maximumViewportSize();
+    int avail = room.width();
+    if (view_->verticalScrollBarPolicy() != Qt::ScrollBarAlwaysOff && view_->verticalHeader()->length() > room.height())
+        avail -= view_->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, view_->verticalScrollBar());
     if (cols.empty() || total <= 0 || avail <= 0)
         return;
     view_->setUpdatesEnabled(false);
