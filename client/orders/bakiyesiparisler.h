@@ -33,7 +33,7 @@ public:
     explicit Tbakiyesiparisler(QWidget* owner = nullptr);
     ~Tbakiyesiparisler() override;
 
-    // Shows account carino's balances as a modal dialog over parent, for the signed-in user of bilgi.
+    // Account carino's balances as a modal dialog over parent for bilgi's user; a failed load throws, nothing shown.
     static void Ac(QWidget* parent, kit::Connection& bagim, const TSonucBilgisi& bilgi, int carino,
                    Yer yer = Yer::CariSecimi);
 
