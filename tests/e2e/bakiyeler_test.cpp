@@ -2,6 +2,8 @@
 // sees, and cancelling a balance, changing its quantity and its price through to the stored lines.
 #include "e2e_testing.h"
 
+#include "http/dispatch.h"
+
 #include "basket/sepetsekmesi.h"
 #include "catalogue/stoksekmesi.h"
 #include "catalogue/urunsekmesi.h"
@@ -29,6 +31,8 @@
 
 #include <gtest/gtest.h>
 
+#include <mutex>
+
 #include "support/qt_main.h"
 
 namespace {
@@ -44,6 +48,25 @@ protected:
         QLocale::setDefault(QLocale(QLocale::Turkish, QLocale::Turkey));
         srvtest::Options o;
         o.workstations = {{kIstasyon, 0}};
+        // The three change operations keep what the window sent, then do their work.
+        o.handlers = [this](srv::Dispatcher& d) {
+            for (const char* op : {"BakiyeDuzenle", "BakiyeDegistir", "BakiyeFiyatDegistir"}) {
+                const srv::Handler asil = d.find(op)->handler;
+                d.handle(op, [this, op, asil](srv::Call& c) {
+                    Gonderilen g{QString::fromLatin1(op), c.in.integer("stokno"), c.in.integer("sepetsirano"),
+                                 c.in.integer("siparissirano"), c.in.real("Adet"), c.in.real("Bakiye"), c.in.text("barkod")};
+                    if (g.op == QLatin1String("BakiyeFiyatDegistir")) {
+                        g.fiyat = c.in.real("fiyat");
+                        g.ind = c.in.real("ind");
+                    }
+                    {
+                        std::lock_guard lock(mutex_);
+                        gonderilen_.push_back(g);
+                    }
+                    asil(c);
+                });
+            }
+        };
         server = std::make_unique<srvtest::TestServer>(o);
     }
     void TearDown() override { form.reset(); }
@@ -83,10 +106,38 @@ protected:
             .toInt();
     }
 
+    struct Gonderilen {
+        QString op;
+        int stokno = 0, sepetsirano = 0, siparissirano = 0;
+        double adet = 0, bakiye = 0;
+        QString barkod;
+        double fiyat = 0, ind = 0;
+        bool operator==(const Gonderilen&) const = default;
+    };
+    std::vector<Gonderilen> gonderilen()
+    {
+        std::lock_guard lock(mutex_);
+        return gonderilen_;
+    }
+    // What the grid's row of order line sirano says, as a change operation would carry it.
+    Gonderilen satirdan(Tbakiyesiparisler& w, const char* op, int sirano)
+    {
+        EXPECT_TRUE(odakla(w, sirano));
+        kit::Grid& g = *w.cxGrid2;
+        return {QString::fromLatin1(op), g.focusedValue(QStringLiteral("STOK_STOKNO")).toInt(),
+                g.focusedValue(QStringLiteral("SIRANO")).toInt(), sirano,
+                g.focusedValue(QStringLiteral("MIKTAR")).toDouble(), g.focusedValue(QStringLiteral("KALAN")).toDouble(),
+                g.focusedValue(QStringLiteral("BARKOD")).toString()};
+    }
+
     e2e::Script script;
     e2e::DataHome home;
     std::unique_ptr<srvtest::TestServer> server;
     std::unique_ptr<TForm1> form;
+
+private:
+    std::mutex mutex_;
+    std::vector<Gonderilen> gonderilen_;
 };
 
 TEST_F(BakiyeTest, TheTabListsTheOpenLinesWithTotalsAndTheFocusedLinesOrder)
@@ -152,7 +203,7 @@ TEST_F(BakiyeTest, TheTabListsTheOpenLinesWithTotalsAndTheFocusedLinesOrder)
 
 TEST_F(BakiyeTest, CancellingAndChangingABalanceReachTheServerAndTheReloadShowsIt)
 {
-    const int sil = acikSatir(1), degistir = db(QStringLiteral("SELECT MAX(L.SIRANO) FROM SIPARISSATIR L JOIN SIPARIS S "
+    const int sil = acikSatir(2), degistir = db(QStringLiteral("SELECT MAX(L.SIRANO) FROM SIPARISSATIR L JOIN SIPARIS S "
                                                                 "ON S.IDNO = L.IDNO WHERE S.CARINO = ? AND L.KALAN >= 3 "
                                                                 "AND L.TESLIMEDILEN = 0"),
                                                  {carino()})
@@ -160,24 +211,32 @@ TEST_F(BakiyeTest, CancellingAndChangingABalanceReachTheServerAndTheReloadShowsI
     ASSERT_GT(sil, 0);
     ASSERT_GT(degistir, 0);
     ASSERT_NE(sil, degistir);
+    // Partly delivered, so that what was ordered and what is open differ.
+    db(QStringLiteral("UPDATE SIPARISSATIR SET TESLIMEDILEN = 1, KALAN = MIKTAR - 1 WHERE SIRANO = ?"), {sil});
     giris(3);
     Tbakiyesiparisler* w = sekme();
     ASSERT_NE(w, nullptr);
     const int acik = w->bakiyesepet.rowCount();
 
     // "Hayır" keeps the balance; "Evet" cancels it, with no message after.
-    ASSERT_TRUE(odakla(*w, sil));
+    const Gonderilen silinen = satirdan(*w, "BakiyeDuzenle", sil);
+    EXPECT_GT(silinen.stokno, 0);
+    EXPECT_EQ(silinen.bakiye, silinen.adet - 1);
+    EXPECT_EQ(silinen.sepetsirano, db(QStringLiteral("SELECT SEPETSIRANO FROM SIPARISSATIR WHERE SIRANO = ?"), {sil}).toInt());
     const double kalan = satirDegeri(sil, "KALAN");
     script.answer = QStringLiteral("Hayır");
     w->B1->trigger();
     EXPECT_EQ(script.texts(), QStringList{QStringLiteral("Sipariş Bakiyesini Silmek İstiyor musunuz ?")});
     EXPECT_EQ(satirDegeri(sil, "KALAN"), kalan);
+    EXPECT_TRUE(gonderilen().empty());
     script.shown.clear();
     script.answer = QStringLiteral("Evet");
     w->B1->trigger();
+    ASSERT_EQ(gonderilen().size(), 1u);
+    EXPECT_EQ(gonderilen().back(), silinen) << "the line's numbers, MIKTAR as Adet and KALAN as Bakiye";
     EXPECT_EQ(script.texts(), QStringList{QStringLiteral("Sipariş Bakiyesini Silmek İstiyor musunuz ?")});
     EXPECT_EQ(satirDegeri(sil, "KALAN"), 0);
-    EXPECT_EQ(satirDegeri(sil, "MIKTAR"), kalan) << "what was ordered stays";
+    EXPECT_EQ(satirDegeri(sil, "MIKTAR"), kalan + 1) << "what was ordered stays";
     EXPECT_EQ(w->bakiyesepet.rowCount(), acik - 1);
     EXPECT_FALSE(odakla(*w, sil));
     EXPECT_EQ(db(QStringLiteral("SELECT COUNT(*) FROM BAKIYEHAREKET WHERE SIPARISSATIRNO = ? AND TUR = 1 AND KULLANICINO = ?"),
@@ -186,7 +245,8 @@ TEST_F(BakiyeTest, CancellingAndChangingABalanceReachTheServerAndTheReloadShowsI
               1);
 
     // The quantity dialog shows the line; the new balance goes to the server and comes back.
-    ASSERT_TRUE(odakla(*w, degistir));
+    Gonderilen degisen = satirdan(*w, "BakiyeDegistir", degistir);
+    degisen.adet = degisen.bakiye = 2;
     const QString barkod = w->cxGrid2->focusedValue(QStringLiteral("BARKOD")).toString();
     const double miktar = satirDegeri(degistir, "MIKTAR");
     script.shown.clear();
@@ -206,6 +266,7 @@ TEST_F(BakiyeTest, CancellingAndChangingABalanceReachTheServerAndTheReloadShowsI
     EXPECT_EQ(gorulenEski, QLocale().toString(miktar, 'g', 15));
     EXPECT_EQ(script.texts(), (QStringList{QStringLiteral("Sipariş Bakiyesini Değiştirmek İstiyor musunuz ?"),
                                            QStringLiteral("Bakiye Değiştirildi !")}));
+    EXPECT_EQ(gonderilen().back(), degisen) << "the new quantity as Adet and as Bakiye";
     EXPECT_EQ(satirDegeri(degistir, "KALAN"), 2);
     ASSERT_TRUE(odakla(*w, degistir));
     EXPECT_EQ(w->cxGrid2->focusedValue(QStringLiteral("KALAN")).toDouble(), 2);
@@ -244,9 +305,14 @@ TEST_F(BakiyeTest, AccountTypeTwoChangesAPriceAndABadPriceIsRefused)
     giris(2);
     Tbakiyesiparisler* w = sekme();
     ASSERT_NE(w, nullptr);
-    ASSERT_TRUE(odakla(*w, satir));
+    Gonderilen beklenen = satirdan(*w, "BakiyeFiyatDegistir", satir);
     EXPECT_TRUE(w->F1->isVisible());
     const double eski = satirDegeri(satir, "BIRIMFIYAT");
+    // No product number; the ordered quantity as Adet and as Bakiye; the typed price and rate.
+    beklenen.stokno = 0;
+    beklenen.bakiye = beklenen.adet;
+    beklenen.fiyat = 200;
+    beklenen.ind = 10;
 
     double gorulen = -1;
     QString net, kdvli;
@@ -266,6 +332,8 @@ TEST_F(BakiyeTest, AccountTypeTwoChangesAPriceAndABadPriceIsRefused)
     ASSERT_EQ(script.shown.size(), 2u);
     EXPECT_EQ(script.shown[1].title, QStringLiteral("Bilgi"));
     EXPECT_EQ(script.shown[1].text, QStringLiteral("Fiyat Değiştirildi !"));
+    ASSERT_EQ(gonderilen().size(), 1u);
+    EXPECT_EQ(gonderilen().back(), beklenen);
     EXPECT_EQ(satirDegeri(satir, "BIRIMFIYAT"), 200);
     EXPECT_EQ(satirDegeri(satir, "INDIRIMORANI1"), 10);
     ASSERT_TRUE(odakla(*w, satir));
