@@ -20,6 +20,7 @@ class KampanyaliSekmesi;
 class OncekiSekmesi;
 class SepetSekmesi;
 class StokSekmesi;
+class Tbakiyesiparisler;
 class YenilerSekmesi;
 
 namespace kit {
@@ -94,6 +95,13 @@ public:
     YenilerSekmesi* yenilerSekmesi = nullptr;
     KampanyaliSekmesi* kampanyaliSekmesi = nullptr;
     OncekiSekmesi* oncekiSekmesi = nullptr;
+    // The balances window inside the "Bakiyeler" tab while the tab is shown.
+    Tbakiyesiparisler* benimbakiyesiparisler = nullptr;
+
+    void sTabbakiyelerShow(); // builds the balances window in the tab, every time it is shown
+    void sTabbakiyelerHide(); // frees it when another tab is chosen
+    void SipariBakiyeleriniz1Click();
+    void BakiyeleriGoster(); // the balances as a dialog
 
 protected:
     void closeEvent(QCloseEvent* e) override;
@@ -103,7 +111,7 @@ private:
     void FormCloseQuery();
     void SpeedButton1Click();
     void SpeedButton2Click();
-    void sekmeGosterildi(int index); // the show events of the tabs
+    void sekmeGosterildi(int index); // the show and hide events of the tabs
     void G1Click();
     void M1Click();      // the mail form
     void N4Click();      // the password change request
@@ -114,6 +122,7 @@ private:
     QWidget* aramaPaneliKur();
     QWidget* durumPaneliKur();
     QWidget* haberPaneliKur();
+    QWidget* sonSayfa_ = nullptr; // the tab shown last
     void sekmeleriKur();
     void menuKur();
 };
