@@ -6,6 +6,8 @@
 #include "http/server.h"
 #include "store/store.h"
 
+#include <QDir>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -104,6 +106,21 @@ TEST(Health, AnswersWithoutAKeyWhileTheDatabaseAnswers)
     EXPECT_EQ(ok.status, 200);
     EXPECT_EQ(ok.body, R"({"durum":"hazir"})");
     EXPECT_EQ(statusOf(server.rawSend("POST /saglik HTTP/1.1\r\nHost: x\r\nContent-Length: 0\r\nConnection: close\r\n\r\n")), 405);
+}
+
+// The SQLite file's folder gone: a worker that opens its connection now cannot, and the balancer hears 503.
+TEST(Health, Answers503WhenTheDatabaseCannotBeReached)
+{
+    if (qEnvironmentVariable("TEZVAL_TEST_ENGINE") == QLatin1String("postgresql"))
+        GTEST_SKIP() << "the shared test cluster cannot be taken away from one test";
+    srvtest::Options o;
+    o.demo = false;
+    o.threads = 1;
+    TestServer server(o);
+    ASSERT_TRUE(QDir(server.directory()).removeRecursively());
+    const srvtest::Reply r = server.get("/saglik");
+    EXPECT_EQ(r.status, 503);
+    EXPECT_EQ(r.body, R"({"error":"Veritabanına ulaşılamıyor"})");
 }
 
 } // namespace
