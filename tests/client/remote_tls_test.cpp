@@ -1,8 +1,12 @@
 // The connection over HTTPS: certificates made for the test with openssl, a small TLS server on
 // loopback presenting them. A good certificate carries calls; an untrusted one and one made out to
 // another host end the open with the certificate message, and an https setting never falls back to
-// plain HTTP.
+// plain HTTP. The update download, made through Qt, refuses an untrusted certificate too.
+#include "app/ayar.h"
 #include "kit/net/connection.h"
+#include "kit/ui/shell.h"
+#include "remote_testing.h"
+#include "requests/dosyaindiru.h"
 
 #include <QProcess>
 #include <QTemporaryDir>
@@ -251,4 +255,33 @@ TEST_F(Tls, NoFallbackToPlainHttp)
     EXPECT_FALSE(c->isOpen());
 }
 
+// The setup program from a host whose certificate no authority vouches for: the download fails with
+// the error dialog, and nothing is started.
+TEST_F(Tls, TheUpdateDownloadRefusesAnUntrustedCertificate)
+{
+    ASSERT_FALSE(HasFatalFailure());
+    const auto server = serverWith(QStringLiteral("kendi"));
+    testing_remote::DialogRecorder dialogs;
+    int ends = 0;
+    kit::setEndHook([&] { ++ends; });
+    bool started = false;
+    kit::setShellHook([&](const QString&, const QStringList&) { return started = true; });
+
+    Tdosyaindir d(3, ProgramAyari::varsayilan());
+    d.adres = QStringLiteral("https://127.0.0.1:%1/exe/TezvalSetup.exe").arg(server->port());
+    d.GuncellemeIndir();
+    kit::setShellHook({});
+    kit::setEndHook({});
+
+    EXPECT_FALSE(started);
+    EXPECT_EQ(server->served(), 0) << "the request went out over an unverified connection";
+    ASSERT_EQ(dialogs.count(), 1);
+    // Qt names the failed handshake ("SSL handshake failed: ..."), not some other fault.
+    EXPECT_TRUE(dialogs.seen().front().text.startsWith(QStringLiteral("Hata Oluştu !\r\nHata: SSL handshake failed")))
+        << dialogs.seen().front().text.toStdString();
+    EXPECT_EQ(ends, 1);
+}
+
 } // namespace
+
+int main(int argc, char** argv) { return runQtTests(argc, argv); }
