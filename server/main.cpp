@@ -1,4 +1,5 @@
 // Program entry of the server: reads the command line, prepares the database, serves until SIGTERM or SIGINT.
+#include "admin/hesap.h"
 #include "demo/demo.h"
 #include "http/dispatch.h"
 #include "http/options.h"
@@ -55,6 +56,32 @@ int main(int argc, char** argv)
         }
         for (auto& w : cl.workstations)
             w.carino = demo::bindWorkstation(store, w.identity, w.carino);
+        if (cl.administers()) {
+            try {
+                for (const auto& d : cl.newDealers)
+                    std::printf("tezval-sunucu: cari %d eklendi: %s %s\n", admin::addDealer(store, d.code, d.name),
+                                d.code.toUtf8().constData(), d.name.toUtf8().constData());
+                if (!cl.newUsers.empty()) {
+                    QFile f(cl.passwordFile);
+                    if (!f.open(QIODevice::ReadOnly))
+                        throw store::StoreError(QStringLiteral("şifre dosyası okunamadı: ") + cl.passwordFile);
+                    const QString password = QString::fromUtf8(f.readLine()).trimmed();
+                    for (const auto& u : cl.newUsers)
+                        std::printf("tezval-sunucu: kullanıcı %d eklendi: \"%s\" (cari %s)\n",
+                                    admin::addUser(store, u.dealerCode, u.name, password, cl.accountType),
+                                    u.name.toUtf8().constData(), u.dealerCode.toUtf8().constData());
+                }
+                for (const auto& b : cl.bindings) {
+                    admin::bindWorkstation(store, b.identity, b.userName);
+                    std::printf("tezval-sunucu: iş istasyonu %s -> \"%s\"\n", b.identity.toUtf8().constData(),
+                                b.userName.toUtf8().constData());
+                }
+                return 0;
+            } catch (const store::StoreError& e) {
+                std::fprintf(stderr, "tezval-sunucu: %s\n", e.what());
+                return 1;
+            }
+        }
         if (cl.listOutbox) {
             std::fputs(mail::listing(store).c_str(), stdout);
             return 0;
@@ -100,6 +127,7 @@ int main(int argc, char** argv)
         options.threads = cl.threads;
         options.limits.maxConnectionsPerAddress = std::size_t(cl.connectionsPerAddress);
         options.setupFile = cl.setupFile;
+        options.trustedProxies = cl.trustedProxies;
         srv::Server server(store, dispatcher, options);
 
         boost::asio::io_context signalLoop;

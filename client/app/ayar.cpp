@@ -15,6 +15,7 @@ ProgramAyari ProgramAyari::varsayilan()
     ProgramAyari a;
     a.sunucuHost = QStringLiteral(TEZVAL_SERVER_HOST);
     a.sunucuPort = TEZVAL_SERVER_PORT;
+    a.sunucuTls = TEZVAL_SERVER_TLS;
     a.webAdresi = withSlash(QStringLiteral(TEZVAL_WEB_HOST));
     a.odemeAdresi = withSlash(QStringLiteral(TEZVAL_PAY_HOST));
     a.indirmeAdresi = withSlash(QStringLiteral(TEZVAL_DOWNLOAD_HOST));

@@ -13,6 +13,7 @@ constexpr int kProgramSurumu = 2;
 struct ProgramAyari {
     QString sunucuHost;  // application server host
     int sunucuPort = 9090;
+    bool sunucuTls = false; // HTTPS to the server (its certificate is verified)
     QString webAdresi;   // the wholesaler's web site root, ending in "/"
     QString odemeAdresi; // the card-payment page's host, ending in "/"
     QString indirmeAdresi; // the maker's download host, ending in "/"

@@ -361,6 +361,7 @@ void TForm1::FormCreate()
 
     bagc->setHostName(ayar.sunucuHost);
     bagc->setPort(ayar.sunucuPort);
+    bagc->setUsesTls(ayar.sunucuTls);
     webItem->setText(ayar.webAdresi);
 
     if (!GirisYap())

@@ -1,6 +1,8 @@
 // Parsing of the server's command line into checked settings.
 #include "http/options.h"
 
+#include <boost/asio/ip/address.hpp>
+
 #include <charconv>
 
 namespace srv {
@@ -102,6 +104,31 @@ CommandLine parseCommandLine(const std::vector<std::string>& args)
             c.threads = parseInt(value(), name, 1, 256);
         } else if (name == "--connections-per-address") {
             c.connectionsPerAddress = parseInt(value(), name, 1, 1024);
+        } else if (name == "--cari-ekle" || name == "--kullanici-ekle" || name == "--istasyon-bagla") {
+            const QString v = local(value());
+            const auto eq = v.indexOf(QLatin1Char('='));
+            const QString left = v.left(eq).trimmed(), right = eq < 0 ? QString() : v.mid(eq + 1).trimmed();
+            if (eq < 0 || left.isEmpty() || right.isEmpty())
+                bad(name + (name == "--cari-ekle"        ? " KOD=ADI bekliyor"
+                            : name == "--kullanici-ekle" ? " CARIKOD=KULLANICIADI bekliyor"
+                                                         : " KIMLIK=KULLANICIADI bekliyor"));
+            if (name == "--cari-ekle")
+                c.newDealers.push_back({left, right});
+            else if (name == "--kullanici-ekle")
+                c.newUsers.push_back({left, right});
+            else
+                c.bindings.push_back({left, right});
+        } else if (name == "--sifre-dosyasi") {
+            c.passwordFile = local(value());
+        } else if (name == "--hesap-tipi") {
+            c.accountType = parseInt(value(), name, 3, 4);
+        } else if (name == "--guvenilir-vekil") {
+            const std::string v = value();
+            boost::system::error_code ec;
+            const auto a = boost::asio::ip::make_address(v, ec);
+            if (ec)
+                bad(name + " bir IP adresi bekliyor: \"" + v + "\"");
+            c.trustedProxies.push_back(a.to_string());
         } else if (name == "--setup") {
             c.setupFile = local(value());
             if (c.setupFile.isEmpty())
@@ -133,6 +160,8 @@ CommandLine parseCommandLine(const std::vector<std::string>& args)
             bad("Bilinmeyen seçenek: " + name + " (yardım için --help)");
         }
     }
+    if (!c.newUsers.empty() && c.passwordFile.isEmpty())
+        bad("--kullanici-ekle ile --sifre-dosyasi da gerekir");
     if (!c.smtp.url.isEmpty() && (c.smtp.from.isEmpty() || c.smtp.to.isEmpty()))
         bad("--smtp ile --smtp-kimden ve --smtp-kime de gerekir");
     return c;
@@ -152,6 +181,8 @@ std::string usage()
            "  --threads N                            veritabanı iş parçacığı sayısı (varsayılan 4)\n"
            "  --connections-per-address N            bir adresin açık tutabileceği bağlantı (varsayılan 64;\n"
            "                                         ters vekil arkasında 1024)\n"
+           "  --guvenilir-vekil ADRES                bu adresteki ters vekilin X-Real-IP / X-Forwarded-For\n"
+           "                                         başlığındaki istemci adresine güvenir (tekrarlanabilir)\n"
            "  --setup DOSYA                          web sitesinin /exe/TezvalSetup.exe olarak verdiği kurulum programı\n"
            "  --smtp smtp://HOST:PORT                isteklerin gönderildiği posta aktarıcısı (STARTTLS sunulursa\n"
            "                                         kullanılır; smtps:// doğrudan TLS)\n"
@@ -162,6 +193,11 @@ std::string usage()
            "  --smtp-deneme N                        başarısız sayılmadan önceki deneme (varsayılan 5)\n"
            "  --smtp-bekleme SN                      ilk yeniden denemeden önce bekleme, her seferinde iki katı\n"
            "                                         (varsayılan 60)\n"
+           "  --cari-ekle KOD=ADI                    bayi carisi ekler ve çıkar (tekrarlanabilir)\n"
+           "  --kullanici-ekle CARIKOD=KULLANICIADI  carinin bayi kullanıcısını ekler ve çıkar (tekrarlanabilir)\n"
+           "  --sifre-dosyasi DOSYA                  eklenen kullanıcıların şifresi (ilk satır, en az 8 karakter)\n"
+           "  --hesap-tipi 3|4                       eklenen kullanıcıların hesap tipi (varsayılan 3; 4 kampanya görmez)\n"
+           "  --istasyon-bagla KIMLIK=KULLANICIADI   iş istasyonunu kullanıcıya bağlar ve çıkar (tekrarlanabilir)\n"
            "  --giden-kutusu                         giden kutusunu listeler ve çıkar\n"
            "  --sifre-onayla NO                      NO numaralı şifre isteğindeki şifreyi uygular ve çıkar\n"
            "  --help                                 bu yardım\n";

@@ -28,6 +28,7 @@ struct CommandLine {
     std::vector<Workstation> workstations;
     int threads = 4;
     int connectionsPerAddress = 64; // one address's share of the open connections
+    std::vector<std::string> trustedProxies; // --guvenilir-vekil, repeatable
     QString setupFile; // the setup program the web host hands out; empty: none
     // The SMTP relay the outbox sends through; no URL: requests stay in the outbox.
     struct Smtp {
@@ -39,6 +40,22 @@ struct CommandLine {
         int attempts = 5;
         int backoffSeconds = 60;
     } smtp;
+    // Administrative commands: run in this order, then the program exits.
+    struct Dealer {
+        QString code, name;
+    };
+    std::vector<Dealer> newDealers; // --cari-ekle KOD=ADI
+    struct User {
+        QString dealerCode, name;
+    };
+    std::vector<User> newUsers;     // --kullanici-ekle CARIKOD=KULLANICIADI
+    QString passwordFile;           // --sifre-dosyasi: the new users' password
+    int accountType = 3;            // --hesap-tipi
+    struct Binding {
+        QString identity, userName;
+    };
+    std::vector<Binding> bindings;  // --istasyon-bagla KIMLIK=KULLANICIADI
+    bool administers() const { return !newDealers.empty() || !newUsers.empty() || !bindings.empty(); }
     bool listOutbox = false;  // print the outbox and exit
     int applyPassword = 0;    // apply the password of this request and exit
     bool help = false;

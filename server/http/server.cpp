@@ -2,6 +2,7 @@
 #include "http/server.h"
 
 #include "http/dispatch.h"
+#include "store/store.h"
 #include "web/site.h"
 
 #include <boost/asio/executor_work_guard.hpp>
@@ -28,12 +29,56 @@ namespace {
 
 constexpr std::string_view kJson = "application/json; charset=utf-8";
 constexpr std::string_view kOperationPrefix = "/datasnap/rest/TServerMethods1/";
+constexpr std::string_view kHealthPath = "/saglik";
+
+// The balancer's question: can this process reach its database? Asked on a worker, since the answer
+// may take as long as the database does.
+void answerHealth(HttpRequest req, store::Store& store, net::thread_pool& workers, Respond respond)
+{
+    net::post(workers, [&store, req = std::move(req), respond = std::move(respond)] {
+        try {
+            QSqlDatabase db = store.db();
+            store::exec(db, QStringLiteral("SELECT 1"));
+            HttpResponse res = makeResponse(req, HttpStatus::ok, R"({"durum":"hazir"})", kJson);
+            res.set(boost::beast::http::field::cache_control, "no-store");
+            respond(std::move(res));
+        } catch (const std::exception& e) {
+            std::fprintf(stderr, "tezval-sunucu: sağlık denetimi: veritabanına ulaşılamıyor: %s\n", e.what());
+            HttpResponse res = errorResponse(req, HttpStatus::service_unavailable, QStringLiteral("Veritabanına ulaşılamıyor"));
+            res.set(boost::beast::http::field::cache_control, "no-store");
+            respond(std::move(res));
+        }
+    });
+}
+
+std::string_view header(const HttpRequest& req, std::string_view name)
+{
+    const auto v = req[boost::beast::string_view(name.data(), name.size())];
+    return std::string_view(v.data(), v.size());
+}
+
+std::string trimmed(std::string_view s)
+{
+    const auto first = s.find_first_not_of(" \t");
+    if (first == std::string_view::npos)
+        return {};
+    const auto last = s.find_last_not_of(" \t");
+    return std::string(s.substr(first, last - first + 1));
+}
 
 // The client checks the server with GET /datasnap/ on open; calls are POSTs under kOperationPrefix.
-Router operationsRouter(const Dispatcher& dispatcher, store::Store& store, net::thread_pool& workers)
+Router operationsRouter(const Dispatcher& dispatcher, store::Store& store, net::thread_pool& workers,
+                        std::vector<std::string> trustedProxies)
 {
-    return [&dispatcher, &store, &workers](HttpRequest req, const std::string& peer, Respond respond) {
+    return [&dispatcher, &store, &workers, trustedProxies = std::move(trustedProxies)](
+               HttpRequest req, const std::string& socketPeer, Respond respond) {
         const std::string_view path = targetPath(req);
+        if (path == kHealthPath) {
+            if (req.method() != verb::get && req.method() != verb::head)
+                return respond(methodNotAllowed(req, "GET"));
+            return answerHealth(std::move(req), store, workers, std::move(respond));
+        }
+        const std::string peer = callerAddress(req, socketPeer, trustedProxies);
         if (path == "/datasnap" || path == "/datasnap/") {
             if (req.method() != verb::get)
                 return respond(methodNotAllowed(req, "GET"));
@@ -81,6 +126,26 @@ tcp::endpoint resolve(net::io_context& io, const Endpoint& e)
 std::string describe(const Endpoint& e) { return e.host + ':' + std::to_string(e.port); }
 
 } // namespace
+
+std::string callerAddress(const HttpRequest& req, const std::string& peer, const std::vector<std::string>& trustedProxies)
+{
+    if (std::find(trustedProxies.begin(), trustedProxies.end(), peer) == trustedProxies.end())
+        return peer;
+    std::string forwarded = trimmed(header(req, "X-Real-IP"));
+    if (forwarded.empty()) {
+        // The proxy appends the address it saw; what stands before it came from the caller.
+        const std::string_view list = header(req, "X-Forwarded-For");
+        const auto comma = list.rfind(',');
+        forwarded = trimmed(comma == std::string_view::npos ? list : list.substr(comma + 1));
+    }
+    boost::system::error_code ec;
+    const auto a = net::ip::make_address(forwarded, ec);
+    if (ec)
+        return peer;
+    if (a.is_v6() && a.to_v6().is_v4_mapped())
+        return net::ip::make_address_v4(net::ip::v4_mapped, a.to_v6()).to_string();
+    return a.to_string();
+}
 
 struct Server::Impl {
     Impl(store::Store& s, const Dispatcher& d, ServerOptions o)
@@ -137,7 +202,7 @@ void Server::start()
     if (d_->running)
         return;
     auto& o = d_->options;
-    d_->listen(d_->api, "api", operationsRouter(d_->dispatcher, d_->store, d_->workers), o.listen);
+    d_->listen(d_->api, "api", operationsRouter(d_->dispatcher, d_->store, d_->workers, o.trustedProxies), o.listen);
     if (o.web)
         d_->listen(d_->web, "web", siteRouter(WebContext{d_->store, d_->workers, o.setupFile}), *o.web);
     d_->keepRunning.emplace(d_->io.get_executor());

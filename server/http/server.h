@@ -7,6 +7,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace store {
 class Store;
@@ -30,7 +31,15 @@ struct ServerOptions {
     bool log = true; // one line per request on standard error
     std::chrono::milliseconds shutdownGrace{10000}; // how long stop() lets answers in progress finish
     QString setupFile; // the setup program the web host hands out; empty: none
+    // Addresses of reverse proxies whose X-Real-IP / X-Forwarded-For name the real caller; a request
+    // from anyone else is taken at its socket's address, whatever its headers say.
+    std::vector<std::string> trustedProxies;
 };
+
+// The caller's address for throttling and logs: the peer itself, or, when the peer is a trusted proxy,
+// the address it forwarded (X-Real-IP, else the last X-Forwarded-For entry; kept only when it is a
+// valid IP address).
+std::string callerAddress(const HttpRequest& req, const std::string& peer, const std::vector<std::string>& trustedProxies);
 
 class Server {
 public:

@@ -8,6 +8,41 @@ namespace {
 using srv::parseCommandLine;
 using Args = std::vector<std::string>;
 
+TEST(HttpOptions, ProxyTrustAndAdministrativeCommands)
+{
+    const srv::CommandLine c = parseCommandLine(
+        {"--guvenilir-vekil", "127.0.0.1", "--guvenilir-vekil=::1", "--cari-ekle", "B-1=Yıldız Oto",
+         "--kullanici-ekle", "B-1=YILDIZ", "--sifre-dosyasi", "/tmp/s", "--hesap-tipi", "4",
+         "--istasyon-bagla", "DISK-1=YILDIZ"});
+    EXPECT_EQ(c.trustedProxies, (std::vector<std::string>{"127.0.0.1", "::1"}));
+    ASSERT_EQ(c.newDealers.size(), 1u);
+    EXPECT_EQ(c.newDealers[0].code, QStringLiteral("B-1"));
+    EXPECT_EQ(c.newDealers[0].name, QStringLiteral("Yıldız Oto"));
+    ASSERT_EQ(c.newUsers.size(), 1u);
+    EXPECT_EQ(c.newUsers[0].dealerCode, QStringLiteral("B-1"));
+    EXPECT_EQ(c.accountType, 4);
+    ASSERT_EQ(c.bindings.size(), 1u);
+    EXPECT_EQ(c.bindings[0].userName, QStringLiteral("YILDIZ"));
+    EXPECT_TRUE(c.administers());
+    EXPECT_FALSE(parseCommandLine({}).administers());
+
+    const std::pair<Args, std::string> bad[] = {
+        {{"--guvenilir-vekil", "vekil.example"}, "--guvenilir-vekil bir IP adresi bekliyor: \"vekil.example\""},
+        {{"--cari-ekle", "B-1"}, "--cari-ekle KOD=ADI bekliyor"},
+        {{"--istasyon-bagla", "=YILDIZ"}, "--istasyon-bagla KIMLIK=KULLANICIADI bekliyor"},
+        {{"--kullanici-ekle", "B-1=YILDIZ"}, "--kullanici-ekle ile --sifre-dosyasi da gerekir"},
+        {{"--hesap-tipi", "2"}, "--hesap-tipi için 3 ile 4 arasında bir tamsayı bekleniyordu: \"2\""},
+    };
+    for (const auto& [args, message] : bad) {
+        try {
+            parseCommandLine(args);
+            ADD_FAILURE() << message << ": accepted";
+        } catch (const srv::CommandLineError& e) {
+            EXPECT_EQ(std::string(e.what()), message);
+        }
+    }
+}
+
 TEST(HttpOptions, DefaultsAndEveryOption)
 {
     const srv::CommandLine d = parseCommandLine({});

@@ -9,9 +9,14 @@
 #include <boost/beast/core/flat_buffer.hpp>
 #include <boost/beast/core/tcp_stream.hpp>
 #include <boost/beast/http.hpp>
+#include <boost/beast/ssl/ssl_stream.hpp>
+
+#include <openssl/ssl.h>
+#include <openssl/x509v3.h>
 
 #include <algorithm>
 #include <chrono>
+#include <optional>
 
 namespace kit {
 
@@ -23,12 +28,16 @@ using boost::system::error_code;
 
 Error::Error(const QString& text) : std::runtime_error(text.toStdString()) {}
 
+CertificateError::CertificateError() : ConnectionError(kSertifikaDogrulanamadi) {}
+
 namespace {
 
 constexpr std::uint32_t kHeaderLimit = 64 * 1024;
 
 const QString kConnectTimeout = QStringLiteral("ConnectTimeout");
 const QString kReadTimeout = QStringLiteral("CommunicationTimeout");
+const QString kProtocol = QStringLiteral("CommunicationProtocol");
+const QString kCaFile = QStringLiteral("CAFile");
 
 QString systemText(const error_code& ec)
 {
@@ -47,19 +56,31 @@ std::chrono::milliseconds msParam(const QString& v, std::chrono::milliseconds fa
 } // namespace
 
 // The socket with its private event loop: every operation is started asynchronously and the loop is
-// run until it ends, which gives blocking calls that the stream's deadline can interrupt.
+// run until it ends, which gives blocking calls that the stream's deadline can interrupt. Over TLS the
+// same socket sits under an OpenSSL stream; the deadline is always the TCP layer's.
 struct Connection::Link {
     asio::io_context ioc{1};
-    beast::tcp_stream stream{ioc};
+    std::optional<asio::ssl::context> tlsContext;
+    std::optional<beast::tcp_stream> plain;
+    std::optional<beast::ssl_stream<beast::tcp_stream>> tls;
     beast::flat_buffer buffer;
     std::string hostHeader;
 
-    template <class Request>
-    error_code exchange(Request& req, http::response_parser<http::string_body>& parser,
+    beast::tcp_stream& tcp() { return tls ? beast::get_lowest_layer(*tls) : *plain; }
+
+    template <class Body>
+    error_code exchange(http::request<Body>& req, http::response_parser<http::string_body>& parser,
                         std::chrono::milliseconds timeout)
     {
+        return tls ? exchangeOn(*tls, req, parser, timeout) : exchangeOn(*plain, req, parser, timeout);
+    }
+
+    template <class Stream, class Request>
+    error_code exchangeOn(Stream& stream, Request& req, http::response_parser<http::string_body>& parser,
+                          std::chrono::milliseconds timeout)
+    {
         error_code result;
-        stream.expires_after(timeout);
+        tcp().expires_after(timeout);
         http::async_write(stream, req, [&](const error_code& ec, std::size_t) {
             if (ec) {
                 result = ec;
@@ -83,8 +104,8 @@ struct Connection::Link {
     void drop()
     {
         error_code ignored;
-        stream.socket().shutdown(tcp::socket::shutdown_both, ignored);
-        stream.socket().close(ignored);
+        tcp().socket().shutdown(tcp::socket::shutdown_both, ignored);
+        tcp().socket().close(ignored);
     }
 };
 
@@ -151,6 +172,21 @@ std::chrono::milliseconds Connection::readTimeout() const
 }
 void Connection::setReadTimeout(std::chrono::milliseconds t) { setParam(kReadTimeout, QString::number(t.count())); }
 
+bool Connection::usesTls() const
+{
+    return param(kProtocol).trimmed().compare(QLatin1String("https"), Qt::CaseInsensitive) == 0;
+}
+
+void Connection::setUsesTls(bool on) { setParam(kProtocol, on ? QStringLiteral("https") : QStringLiteral("tcp/ip")); }
+
+QString Connection::caFile() const
+{
+    const QString given = param(kCaFile);
+    return given.isEmpty() ? QStringLiteral(TEZVAL_CA_FILE) : given;
+}
+
+void Connection::setCaFile(const QString& path) { setParam(kCaFile, path); }
+
 QString Connection::address() const
 {
     return hostName() + QLatin1Char(':') + param(QStringLiteral("Port")).trimmed();
@@ -185,7 +221,9 @@ void Connection::open()
     auto link = std::make_unique<Link>();
     error_code ec;
     std::vector<tcp::endpoint> endpoints;
-    if (const auto ip = asio::ip::make_address(host, ec); !ec) {
+    const auto ip = asio::ip::make_address(host, ec);
+    const bool numericHost = !ec;
+    if (numericHost) {
         endpoints.emplace_back(ip, std::uint16_t(p));
     } else {
         tcp::resolver resolver(link->ioc);
@@ -196,13 +234,53 @@ void Connection::open()
             endpoints.push_back(e.endpoint());
     }
 
-    link->stream.expires_after(connectTimeout());
-    link->stream.async_connect(endpoints, [&](const error_code& e, const tcp::endpoint&) { ec = e; });
+    if (usesTls()) {
+        // Only a certificate that chains to a trusted authority and names this very host will do;
+        // a failure ends the open, it never falls back to plain HTTP.
+        link->tlsContext.emplace(asio::ssl::context::tls_client);
+        auto& ctx = *link->tlsContext;
+        ctx.set_options(asio::ssl::context::default_workarounds | asio::ssl::context::no_sslv2 |
+                        asio::ssl::context::no_sslv3 | asio::ssl::context::no_tlsv1 | asio::ssl::context::no_tlsv1_1);
+        ctx.set_verify_mode(asio::ssl::verify_peer);
+        const QString ca = caFile();
+        if (ca.isEmpty())
+            ctx.set_default_verify_paths(ec);
+        else
+            ctx.load_verify_file(ca.toStdString(), ec);
+        if (ec)
+            throw ConnectionError(failed + QStringLiteral("güvenilen sertifika dosyası okunamadı (%1)").arg(ca));
+        link->tls.emplace(link->ioc, ctx);
+        SSL* ssl = link->tls->native_handle();
+        if (numericHost) {
+            X509_VERIFY_PARAM_set1_ip_asc(SSL_get0_param(ssl), host.c_str());
+        } else {
+            SSL_set_tlsext_host_name(ssl, host.c_str());
+            SSL_set1_host(ssl, host.c_str());
+        }
+    } else {
+        link->plain.emplace(link->ioc);
+    }
+
+    link->tcp().expires_after(connectTimeout());
+    link->tcp().async_connect(endpoints, [&](const error_code& e, const tcp::endpoint&) { ec = e; });
     link->ioc.run();
     if (ec)
         throw ConnectionError(failed + systemText(ec));
     // Without it every small request waits for the peer's delayed acknowledgement.
-    link->stream.socket().set_option(tcp::no_delay(true), ec);
+    link->tcp().socket().set_option(tcp::no_delay(true), ec);
+
+    if (link->tls) {
+        link->tcp().expires_after(connectTimeout());
+        link->tls->async_handshake(asio::ssl::stream_base::client, [&](const error_code& e) { ec = e; });
+        link->ioc.restart();
+        link->ioc.run();
+        if (ec) {
+            if (SSL_get_verify_result(link->tls->native_handle()) != X509_V_OK)
+                throw CertificateError();
+            throw ConnectionError(failed + QStringLiteral("güvenli bağlantı kurulamadı (") + systemText(ec) +
+                                  QLatin1Char(')'));
+        }
+    }
     link->hostHeader = host + ':' + std::to_string(p);
 
     http::request<http::empty_body> req{http::verb::get, methodPath({}), 11};
@@ -230,7 +308,7 @@ void Connection::close()
     }
 }
 
-bool Connection::isOpen() const { return link_ && link_->stream.socket().is_open(); }
+bool Connection::isOpen() const { return link_ && link_->tcp().socket().is_open(); }
 
 std::unique_ptr<Connection> Connection::clone() const
 {

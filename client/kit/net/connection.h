@@ -28,6 +28,17 @@ public:
     using Error::Error;
 };
 
+// What the user reads when the server's certificate does not verify (untrusted, expired, or made out
+// to another host).
+inline const QString kSertifikaDogrulanamadi =
+    QStringLiteral("Sunucunun güvenlik sertifikası doğrulanamadı. Bağlantı kurulmadı.");
+
+// The server's TLS certificate did not verify; the connection was not made.
+class CertificateError : public ConnectionError {
+public:
+    CertificateError();
+};
+
 // The server answered a call with a failure status; the text is the server's own.
 class RemoteError : public Error {
 public:
@@ -56,6 +67,13 @@ public:
     QString hostName() const { return param(QStringLiteral("HostName")); }
     void setHostName(const QString& host) { setParam(QStringLiteral("HostName"), host); }
     int port() const; // 0 when the setting is not a valid port number
+    // HTTPS: the "CommunicationProtocol" setting is "https" (plain HTTP is "tcp/ip").
+    bool usesTls() const;
+    void setUsesTls(bool on);
+    // The authorities a TLS server's certificate must chain to: this PEM file, else the one the program
+    // was built with, else (both empty) the system's trust store.
+    QString caFile() const;
+    void setCaFile(const QString& path);
     void setPort(int port) { setParam(QStringLiteral("Port"), QString::number(port)); }
     std::chrono::milliseconds connectTimeout() const;
     void setConnectTimeout(std::chrono::milliseconds t);
