@@ -1,6 +1,8 @@
 // The main window shell: layout, general menu, exit question, sign-in and account adjustments.
 #include "app/unit1.h"
 
+#include "account/caridurum.h"
+#include "account/ekstresekmesi.h"
 #include "app/simgeler.h"
 #include "basket/sepetsekmesi.h"
 #include "catalogue/stoksekmesi.h"
@@ -224,6 +226,8 @@ void TForm1::sekmeleriKur()
     icine(skampanyali, kampanyaliSekmesi);
     oncekiSekmesi = new OncekiSekmesi(*this, sonceki);
     icine(sonceki, oncekiSekmesi);
+    ekstreSekmesi = new EkstreSekmesi(*this, sccariekstre);
+    icine(sccariekstre, ekstreSekmesi);
     // "Siparişleri Göster" of the stock list opens all orders of the product.
     connect(stokSekmesi, &StokSekmesi::siparisleriGoster, this,
             [this](int stokno) { kit::runReported([this, stokno] { oncekiSekmesi->TumSiparislerGoster(stokno); }); });
@@ -241,6 +245,10 @@ void TForm1::sekmeGosterildi(int index)
         kampanyaliSekmesi->Goster();
     else if (page == sonceki)
         oncekiSekmesi->soncekiShow();
+    else if (page == sccariekstre)
+        ekstreSekmesi->sccariekstreShow();
+    else if (page == ss)
+        ssShow(*this);
 }
 
 QWidget* TForm1::durumPaneliKur()
@@ -297,6 +305,12 @@ void TForm1::menuKur()
     N4 = Genelmenu->addAction(QStringLiteral("Şifre Değiştirme İsteği"));
     Genelmenu->addSeparator();
     webItem = Genelmenu->addAction(QString());
+    Genelmenu->addSeparator();
+    // The payment tab has no button of its own; the menu selects it, when there is a page to open.
+    OnlineOdeme = Genelmenu->addAction(QStringLiteral("Online Ödeme"));
+    OnlineOdeme->setObjectName(QStringLiteral("OnlineOdeme"));
+    OnlineOdeme->setVisible(!ayar.odemeAdresi.isEmpty());
+    connect(OnlineOdeme, &QAction::triggered, this, kit::handler([this] { sPageControl1->setCurrentWidget(ss); }));
     Genelmenu->addSeparator();
     G1 = Genelmenu->addAction(QStringLiteral("Çıkış"));
     Genelmenu->addSeparator();
