@@ -94,7 +94,9 @@ void Tayrinti_tahsilat::belgeyazClick()
 {
     if (!con)
         return;
-    const QString dosya = DekontDosyasi(BelgelerKlasoru(), sirano);
+    const QString klasor = BelgelerKlasoru();
+    QDir().mkpath(klasor);
+    const QString dosya = DekontDosyasi(klasor, sirano);
     // An older receipt goes first, so a failed fetch cannot leave it looking like the new one.
     QFile::remove(dosya);
     con->open(); // one attempt; a failure reaches the default error display
