@@ -93,7 +93,7 @@ void EkstreSekmesi::sccariekstreShow()
 bool EkstreSekmesi::CariEkstreAl(kit::Connection& baglanti, int carino)
 {
     if (!BaglantiAc(baglanti, 0))
-        return false;
+        return true;
     try {
         TServerMethods1Client proxy(baglanti);
         kit::Reader* r = proxy.CariEkstreVer(carino);
@@ -101,12 +101,13 @@ bool EkstreSekmesi::CariEkstreAl(kit::Connection& baglanti, int carino)
         EKSTRE.loadReader(r->table());
         EKSTRE.enableControls();
         baglanti.close();
-        return true;
+        return false;
     } catch (const std::exception&) {
+        // Told as a connection failure, as every failed load of the statement.
         if (EKSTRE.controlsDisabled())
             EKSTRE.enableControls();
         baglanti.close();
-        return false;
+        return true;
     }
 }
 
