@@ -17,7 +17,6 @@
 #include <QAction>
 #include <QMenu>
 #include <QPushButton>
-#include <QScreen>
 #include <QVBoxLayout>
 
 namespace {
@@ -86,7 +85,9 @@ void EkstreSekmesi::sccariekstreShow()
                               return;
                           BakiyeHesapla(EKSTRE);
                           kit::SayiBicimle(EKSTRE);
-                          cxGrid5->layoutColumns(screen() ? screen()->geometry().width() : 1920);
+                          // Widths from the content, then shared out to fill the grid: the marker
+                          // column stays narrow and document numbers whole.
+                          cxGrid5->autoWidth();
                       }});
 }
 

@@ -148,6 +148,9 @@ TEST_F(Cari, BalanceTextAndOverdueWarning)
     EXPECT_EQ(call("CariVadeGunGecmismiBul", {kOwn}, stranger).status, 403);
     EXPECT_EQ(call("CariDurumVer", {kOwn}, dealer).status, 403);
 
+    // The demo gives its first dealer an invoice past its due date.
+    EXPECT_TRUE(result(call("CariVadeGunGecmismiBul", {ktest::kDealer}, dealer)).text(0).startsWith(QStringLiteral("Vadesi geçmiş ")));
+
     // Paid up: no warning, and a balance in credit is marked A.
     ktest::run(server->store(), QStringLiteral("INSERT INTO CARIHAREKET (IDNO, CARINO, TARIH, TURADI, BORC, ALACAK) VALUES "
                                                "(990009, ?, ?, 'Tahsilat', 0, 1100)"),
