@@ -9,6 +9,7 @@
 #include "kit/ui/modal.h"
 #include "kit/ui/style.h"
 
+#include <QFontMetrics>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QGuiApplication>
@@ -16,7 +17,12 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QScreen>
+#include <QTimer>
+#include <QTableView>
 #include <QVBoxLayout>
+
+#include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -163,6 +169,11 @@ Tayrinti_fatura::Tayrinti_fatura(QWidget* owner) : QDialog(owner)
     v->addWidget(altPanel);
 
     connect(Kapat, &QPushButton::clicked, this, &QDialog::accept);
+    // The columns share the grid's width, also once the window has its final size; after the grid's
+    // own layout, so that its viewport has that width too.
+    connect(cxGrid1, &kit::Grid::resized, this, [this] {
+        QTimer::singleShot(0, this, kit::handler([this] { SutunlariSigdir(); }));
+    });
     connect(Button2, &QPushButton::clicked, this, kit::handler([this] { kit::saveGridAsExcel(*cxGrid1, this); }));
 }
 
@@ -171,9 +182,65 @@ void Tayrinti_fatura::EnIyile()
     // Amounts formatted first, so the widths fit what is shown.
     kit::SayiBicimle(fatura);
     cxGrid1->beginUpdate();
-    cxGrid1->autoWidth();
+    SutunlariSigdir();
     cxGrid1->endUpdate();
     FaturaBilgiYaz();
+}
+
+void Tayrinti_fatura::SutunlariSigdir()
+{
+    // Each column as wide as its widest cell and the longest word of its caption (captions wrap).
+    // Amounts and codes keep that width; the descriptive texts share what is left, or give up the
+    // difference when the lines are wider than the grid, down to a readable minimum.
+    static const QStringList metinler = {QStringLiteral("STOKADI"), QStringLiteral("MODEL"), QStringLiteral("MARKA"),
+                                         QStringLiteral("ANAGRUP"), QStringLiteral("OEMNO")};
+    constexpr int kEnAz = 64, kBosluk = 14, kFiltreDugmesi = 30;
+    const QFontMetrics hucre(cxGrid1->gridStyle().font), baslik(cxGrid1->gridStyle().headerFont);
+    const std::vector<int> gorunen = cxGrid1->visibleColumns();
+    std::vector<int> genislik;
+    int toplam = 0, esnek = 0;
+    for (int c : gorunen) {
+        const kit::ColumnDef& col = cxGrid1->column(c);
+        int w = 0;
+        for (const QString& kelime : col.shownCaption().split(QLatin1Char(' '), Qt::SkipEmptyParts))
+            w = std::max(w, baslik.horizontalAdvance(kelime) + kFiltreDugmesi);
+        const int f = fatura.fieldIndex(col.field);
+        for (int r = 0; f >= 0 && r < fatura.rowCount(); ++r)
+            w = std::max(w, hucre.horizontalAdvance(fatura.displayText(r, f)) + kBosluk);
+        genislik.push_back(w);
+        toplam += w;
+        if (metinler.contains(col.key()))
+            esnek += w;
+    }
+    const int alan = cxGrid1->view()->viewport()->width();
+    if (alan <= 0 || gorunen.empty())
+        return;
+    // What the texts get in all: the rest of the grid, at least their minimum.
+    const int metinPayi = std::max(int(metinler.size()) * kEnAz, alan - (toplam - esnek));
+    for (std::size_t i = 0; i < gorunen.size(); ++i) {
+        const kit::ColumnDef& col = cxGrid1->column(gorunen[i]);
+        int w = genislik[i];
+        if (metinler.contains(col.key()) && esnek > 0)
+            w = std::max(kEnAz, int(double(w) * metinPayi / esnek));
+        cxGrid1->setColumnWidth(col.key(), w);
+        genislik[i] = w;
+    }
+    // Still wider than the grid: the texts give up the rest evenly, as far as they can.
+    int fazla = -alan;
+    for (int w : genislik)
+        fazla += w;
+    for (int tur = 0; fazla > 0 && tur < 4; ++tur)
+        for (std::size_t i = 0; i < gorunen.size() && fazla > 0; ++i) {
+            const QString key = cxGrid1->column(gorunen[i]).key();
+            if (!metinler.contains(key))
+                continue;
+            const int al = std::min(fazla, std::min(genislik[i] - 36, fazla / int(metinler.size()) + 1));
+            if (al <= 0)
+                continue;
+            genislik[i] -= al;
+            fazla -= al;
+            cxGrid1->setColumnWidth(key, genislik[i]);
+        }
 }
 
 void Tayrinti_fatura::FaturaBilgiYaz()

@@ -36,6 +36,9 @@ public:
 
     // Column widths to the content, then FaturaBilgiYaz.
     void EnIyile();
+    // Column widths: each as its content asks; when that is more than the grid's width, the
+    // descriptive texts are narrowed first.
+    void SutunlariSigdir();
     // Header and totals into their labels, the window placed, the amounts formatted.
     void FaturaBilgiYaz();
 };

@@ -17,6 +17,7 @@
 #include <QHBoxLayout>
 #include <QPushButton>
 #include <QSaveFile>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace {
@@ -73,6 +74,11 @@ Tayrinti_tahsilat::Tayrinti_tahsilat(QWidget* owner) : QDialog(owner)
     v->addLayout(h);
 
     connect(Kapat, &QPushButton::clicked, this, &QDialog::accept);
+    // The columns share the grid's width, also once the window has its final size; after the grid's
+    // own layout, so that its viewport has that width too.
+    connect(cxGrid1, &kit::Grid::resized, this, [this] {
+        QTimer::singleShot(0, this, kit::handler([this] { cxGrid1->autoWidth(); }));
+    });
     connect(Button2, &QPushButton::clicked, this, kit::handler([this] { kit::saveGridAsExcel(*cxGrid1, this); }));
     connect(belgeyaz, &QPushButton::clicked, this, kit::handler([this] { belgeyazClick(); }));
 }
