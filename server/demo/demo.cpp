@@ -10,6 +10,7 @@
 #include "store/store.h"
 #include "words.h"
 
+#include <QLocale>
 #include <QSet>
 #include <QSqlQuery>
 #include <QStringList>
@@ -762,13 +763,10 @@ private:
                 const QString first = digits(r, 3);
                 const QString card = QStringLiteral("5%1 **** **** %2").arg(first, digits(r, 4));
                 const QString approval = digits(r, 6);
-                const QByteArray pdf = media::textPdf(
-                    u8("Sanal Pos Ödeme Dekontu"),
-                    {u8("Tezval Otomotiv - çevrim içi kart ödemesi"), QString(),
-                     u8("Cari: ") + d.name, u8("Tarih: ") + m.when.toString(QStringLiteral("dd.MM.yyyy HH:mm")),
-                     u8("Kart: ") + card, u8("Onay kodu: ") + approval,
-                     u8("Tutar: ") + QString::number(m.alacak, 'f', 2) + u8(" TL"), QString(),
-                     u8("Bu belge demo verisidir; gerçek bir ödeme içermez.")});
+                const QByteArray pdf = media::receiptPdf(
+                    {QStringLiteral("SP%1").arg(cardNo, 6, 10, QLatin1Char('0')), m.when.toString(QStringLiteral("dd.MM.yyyy HH:mm")),
+                     d.name, QString::number(d.carino), card, approval,
+                     QLocale(QLocale::Turkish, QLocale::Turkey).toString(m.alacak, 'f', 2) + u8(" TL")});
                 sanalpos({pos, d.carino, store::timeText(m.when), m.alacak, card, approval, pdf});
             }
             for (const auto& [cins, amount, due] : m.entries)

@@ -123,6 +123,15 @@ TEST_F(Cari, PaymentEntriesAndTheCardReceipt)
     EXPECT_EQ(pdf.largeint(0), kPdf.size());
     EXPECT_EQ(pdf.stream(1), kPdf);
 
+    // The demo's receipts are whole PDF documents.
+    const int demoReceipt = firstOf("SELECT MIN(SIRANO) FROM SANALPOS WHERE CARINO = ?", ktest::kDealer);
+    ASSERT_GT(demoReceipt, 0);
+    const wire::MessageReader demoPdf = result(call("SAnalPosPdfVer", {demoReceipt}, dealer));
+    const QByteArray bytes = demoPdf.stream(1);
+    EXPECT_EQ(demoPdf.largeint(0), bytes.size());
+    EXPECT_TRUE(bytes.startsWith("%PDF-1.4"));
+    EXPECT_TRUE(bytes.trimmed().endsWith("%%EOF"));
+
     // A collection without a card payment has no receipt number.
     const int cash = firstOf("SELECT MIN(T.IDNO) FROM TAHSILAT T JOIN CARIHAREKET H ON H.IDNO = T.IDNO "
                              "WHERE H.CARINO = ? AND T.SANALPOSNO IS NULL", ktest::kDealer);
