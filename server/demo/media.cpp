@@ -333,21 +333,22 @@ QByteArray pdfText(const QString& s)
 
 namespace {
 
-// A one-page A4 document around a content stream, with Helvetica (F1) and Helvetica-Bold (F2)
-// carrying the Turkish letters on the codes pdfText uses.
-QByteArray pdfPage(const QByteArray& content)
+// A one-page A4 document around a content stream, with Helvetica (F1) and, when asked for,
+// Helvetica-Bold (F2), carrying the Turkish letters on the codes pdfText uses.
+QByteArray pdfPage(const QByteArray& content, bool bold)
 {
     const QByteArray encoding = "/Encoding << /Type /Encoding /BaseEncoding /WinAnsiEncoding /Differences [128 /Gbreve "
                                 "/gbreve /Idotaccent /dotlessi /Scedilla /scedilla] >>";
-    const QByteArray objects[] = {
+    std::vector<QByteArray> objects = {
         "<< /Type /Catalog /Pages 2 0 R >>",
         "<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
-        "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 595 842] /Resources << /Font << /F1 4 0 R /F2 6 0 R >> >> "
-        "/Contents 5 0 R >>",
+        "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 595 842] /Resources << /Font << /F1 4 0 R" +
+            QByteArray(bold ? " /F2 6 0 R" : "") + " >> >> /Contents 5 0 R >>",
         "<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica " + encoding + " >>",
         "<< /Length " + QByteArray::number(content.size()) + " >>\nstream\n" + content + "endstream",
-        "<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica-Bold " + encoding + " >>",
     };
+    if (bold)
+        objects.push_back("<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica-Bold " + encoding + " >>");
     QByteArray pdf = "%PDF-1.4\n%\xE2\xE3\xCF\xD3\n";
     std::vector<qsizetype> offsets;
     int n = 0;
@@ -404,7 +405,7 @@ QByteArray textPdf(const QString& title, const QStringList& lines)
     for (const QString& l : lines)
         content += "(" + pdfText(l) + ") Tj T*\n";
     content += "ET\n";
-    return pdfPage(content);
+    return pdfPage(content, false);
 }
 
 QByteArray receiptPdf(const Receipt& d)
@@ -445,7 +446,7 @@ QByteArray receiptPdf(const Receipt& d)
     c += fill(0.45, 0.33, 0.05) + text(52, y + 13, u("Bu belge demo verisidir; gerçek bir ödeme içermez."), 10);
     c += "0.79 0.83 0.87 RG 0.5 w 40 60 m 555 60 l S\n";
     c += fill(0.35, 0.40, 0.47) + text(40, 46, u("Tezval Otomotiv B2B  ·  www.tezval.example"), 8) + text(520, 46, u("Sayfa 1/1"), 8);
-    return pdfPage(c);
+    return pdfPage(c, true);
 }
 
 } // namespace demo::media
