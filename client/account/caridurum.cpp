@@ -16,6 +16,7 @@
 #include <QTabWidget>
 #include <QThread>
 #include <QUrl>
+#include <QVBoxLayout>
 
 #include <memory>
 
@@ -90,6 +91,18 @@ QString CariDurumAl(TForm1& ana)
     }
     kopya->close();
     return durum;
+}
+
+void SanalPosSayfasiKur(QWidget* sayfa)
+{
+    auto* l = new QVBoxLayout(sayfa);
+    auto* yazi = new QLabel(QStringLiteral("Online ödeme sayfası Chrome tarayıcısında açılır.\n"
+                                           "Ödemenizi açılan sayfada tamamlayabilirsiniz."),
+                            sayfa);
+    yazi->setObjectName(QStringLiteral("sanalposbilgi"));
+    yazi->setAlignment(Qt::AlignCenter);
+    yazi->setStyleSheet(QStringLiteral("color: #0f3a63; font-size: 18px;"));
+    l->addWidget(yazi);
 }
 
 void ssShow(TForm1& ana)

@@ -27,6 +27,10 @@ void CariBakiyeUyariBak(TForm1& ana);
 // The account's status text from the server on the UI thread; empty on any failure.
 QString CariDurumAl(TForm1& ana);
 
+class QWidget;
+// What the payment tab's page shows while the payment page is open in the browser.
+void SanalPosSayfasiKur(QWidget* sayfa);
+
 // The payment tab became active: the status text, then the payment page in Chrome; the messages
 // when either is missing.
 void ssShow(TForm1& ana);

@@ -228,6 +228,7 @@ void TForm1::sekmeleriKur()
     icine(sonceki, oncekiSekmesi);
     ekstreSekmesi = new EkstreSekmesi(*this, sccariekstre);
     icine(sccariekstre, ekstreSekmesi);
+    SanalPosSayfasiKur(ss);
     // "Siparişleri Göster" of the stock list opens all orders of the product.
     connect(stokSekmesi, &StokSekmesi::siparisleriGoster, this,
             [this](int stokno) { kit::runReported([this, stokno] { oncekiSekmesi->TumSiparislerGoster(stokno); }); });

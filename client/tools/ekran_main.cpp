@@ -212,8 +212,11 @@ int main(int argc, char** argv)
             }
     }
     // The payment tab through the general menu: its address is noted, no browser starts.
-    if (form.OnlineOdeme->isVisible())
+    if (form.OnlineOdeme->isVisible()) {
         form.OnlineOdeme->trigger();
+        wait(300);
+        save(&form, QStringLiteral("sekme-ss"));
+    }
     tabs->setCurrentWidget(form.sstoklistesi);
 
     // The general menu's two forms, met as a user opens them.
