@@ -43,6 +43,18 @@ QStringList ChromeYerleri()
 #endif
 }
 
+namespace {
+std::optional<QStringList>& yerine()
+{
+    static std::optional<QStringList> y;
+    return y;
+}
+} // namespace
+
+void ChromeYerleriDegistir(std::optional<QStringList> yerler) { yerine() = std::move(yerler); }
+
+QStringList ArananChromeYerleri() { return yerine() ? *yerine() : ChromeYerleri(); }
+
 QString ChromeYolu(const QStringList& yerler)
 {
     for (const QString& yol : yerler)

@@ -5,6 +5,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <optional>
+
 class TForm1;
 
 // Percent-encodes a text as a URL query value (its UTF-8 bytes; letters, digits and -._~ stay).
@@ -17,8 +19,12 @@ QString OdemeAdresi(const QString& host, int carino, const QString& cariAdi, con
 // The places Chrome is looked for, in order: on Windows the usual installation folders and the
 // user's own application data; elsewhere the usual Chrome and Chromium programs.
 QStringList ChromeYerleri();
+// The places the payment tab looks in: ChromeYerleri(), or the list a test put in their stead
+// (std::nullopt restores the system's).
+void ChromeYerleriDegistir(std::optional<QStringList> yerler);
+QStringList ArananChromeYerleri();
 // The first of the places that exists; empty when none does.
-QString ChromeYolu(const QStringList& yerler = ChromeYerleri());
+QString ChromeYolu(const QStringList& yerler = ArananChromeYerleri());
 
 // On a thread of its own: asks the server for the overdue warning and writes it into the basket
 // tab's label (on the UI thread). A failure leaves the label as it is.

@@ -21,7 +21,9 @@
 
 #include <QAction>
 #include <QDate>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -68,6 +70,7 @@ protected:
     void TearDown() override
     {
         kit::setShellHook({});
+        ChromeYerleriDegistir(std::nullopt);
         form.reset();
         server.reset();
         qputenv("HOME", eskiHome);
@@ -319,31 +322,42 @@ TEST_F(EkstreTest, GeneralMenuOpensThePaymentPageInChromeWithTheAccountsValues)
 {
     baslat();
     ASSERT_TRUE(form->OnlineOdeme->isVisible());
-    const QString chrome = ChromeYolu();
+    // Chrome only in the second place looked at: that copy starts, with the address as its one parameter.
+    const QString chrome = home.filePath(QStringLiteral("uygulama/chrome"));
+    QDir().mkpath(QFileInfo(chrome).path());
+    {
+        QFile f(chrome);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    }
+    ChromeYerleriDegistir(QStringList{home.filePath(QStringLiteral("yok/chrome")), chrome});
     form->OnlineOdeme->trigger();
     EXPECT_EQ(form->sPageControl1->currentWidget(), form->ss);
-    if (chrome.isEmpty()) {
-        EXPECT_EQ(script.texts(), QStringList{QStringLiteral("Sisteminiz Güvenli Değil\r\nÖdeme Alamıyoruz !\r\nLütfen Windows'u güncelleyiniz")});
-        EXPECT_EQ(kabuk.sayi, 0);
-    } else {
-        EXPECT_TRUE(script.shown.empty()) << script.texts().join(u'|').toStdString();
-        ASSERT_EQ(kabuk.sayi, 1);
-        EXPECT_EQ(kabuk.hedef, chrome);
-        ASSERT_EQ(kabuk.parametreler.size(), 1);
-        const QUrl url(kabuk.parametreler.first());
-        EXPECT_EQ(url.path(), QStringLiteral("/pelvano.html"));
-        EXPECT_EQ(url.port(), server->webPort());
-        const QUrlQuery q(url.query(QUrl::FullyEncoded));
-        EXPECT_EQ(q.queryItemValue(QStringLiteral("carino")), QString::number(carino()));
-        EXPECT_EQ(q.queryItemValue(QStringLiteral("sube")), QStringLiteral("MERKEZ"));
-        EXPECT_EQ(q.queryItemValue(QStringLiteral("firmasi"), QUrl::FullyDecoded),
-                  db(QStringLiteral("SELECT CARIADI FROM CARI WHERE CARINO = ?"), {carino()}).toString());
-        EXPECT_TRUE(q.queryItemValue(QStringLiteral("bakiye"), QUrl::FullyDecoded).endsWith(QStringLiteral(" TL (B)")));
-        // The page the demo host serves shows those values.
-        const srvtest::Reply page = server->webGet(QString(url.path() + QLatin1Char('?') + url.query(QUrl::FullyEncoded)).toStdString());
-        EXPECT_EQ(page.status, 200);
-        EXPECT_NE(page.body.find("MERKEZ"), std::string::npos);
-    }
+    EXPECT_TRUE(script.shown.empty()) << script.texts().join(u'|').toStdString();
+    ASSERT_EQ(kabuk.sayi, 1);
+    EXPECT_EQ(kabuk.hedef, chrome);
+    ASSERT_EQ(kabuk.parametreler.size(), 1);
+    const QUrl url(kabuk.parametreler.first());
+    EXPECT_EQ(url.path(), QStringLiteral("/pelvano.html"));
+    EXPECT_EQ(url.port(), server->webPort());
+    const QUrlQuery q(url.query(QUrl::FullyEncoded));
+    EXPECT_EQ(q.queryItemValue(QStringLiteral("carino")), QString::number(carino()));
+    EXPECT_EQ(q.queryItemValue(QStringLiteral("sube")), QStringLiteral("MERKEZ"));
+    EXPECT_EQ(q.queryItemValue(QStringLiteral("firmasi"), QUrl::FullyDecoded),
+              db(QStringLiteral("SELECT CARIADI FROM CARI WHERE CARINO = ?"), {carino()}).toString());
+    EXPECT_TRUE(q.queryItemValue(QStringLiteral("bakiye"), QUrl::FullyDecoded).endsWith(QStringLiteral(" TL (B)")));
+    // The page the demo host serves shows those values.
+    const srvtest::Reply page = server->webGet(QString(url.path() + QLatin1Char('?') + url.query(QUrl::FullyEncoded)).toStdString());
+    EXPECT_EQ(page.status, 200);
+    EXPECT_NE(page.body.find("<td id=\"sube\">MERKEZ</td>"), std::string::npos);
+
+    // No Chrome anywhere: the warning, the tab stays, nothing starts.
+    ChromeYerleriDegistir(QStringList{home.filePath(QStringLiteral("yok/chrome"))});
+    script.reset();
+    form->sPageControl1->setCurrentWidget(form->sstoklistesi);
+    form->OnlineOdeme->trigger();
+    EXPECT_EQ(script.texts(), QStringList{QStringLiteral("Sisteminiz Güvenli Değil\r\nÖdeme Alamıyoruz !\r\nLütfen Windows'u güncelleyiniz")});
+    EXPECT_EQ(form->sPageControl1->currentWidget(), form->ss);
+    EXPECT_EQ(kabuk.sayi, 1);
 
     // A failing status call: the connection message, and back to the stock list.
     durumHatasi = true;
@@ -352,6 +366,8 @@ TEST_F(EkstreTest, GeneralMenuOpensThePaymentPageInChromeWithTheAccountsValues)
     form->OnlineOdeme->trigger();
     EXPECT_EQ(script.texts(), QStringList{QStringLiteral("Bağlantı Hatası \r\nLütfen Sonra Tekrar Deneyiniz !")});
     EXPECT_EQ(form->sPageControl1->currentWidget(), form->sstoklistesi);
+    EXPECT_EQ(kabuk.sayi, 1);
+    ChromeYerleriDegistir(std::nullopt);
 }
 
 } // namespace
