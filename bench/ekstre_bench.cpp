@@ -6,6 +6,7 @@
 #include "demo/demo.h"
 #include "figures.h"
 #include "kit/data/grid.h"
+#include "kit/data/tablehelpers.h"
 #include "kit/net/connection.h"
 #include "kit/ui/modal.h"
 #include "remote/proxim.h"
@@ -95,7 +96,7 @@ int main(int argc, char** argv)
     form.show();
     QApplication::processEvents();
 
-    std::vector<double> bare, full;
+    std::vector<double> bare, full, load, balance;
     int rows = 0;
     for (int i = 0; i < rounds; ++i) {
         {
@@ -104,10 +105,19 @@ int main(int argc, char** argv)
             k->open();
             const auto t0 = bench::Clock::now();
             TServerMethods1Client p(*k);
-            const int n = p.CariEkstreVer(carino)->table().rowCount();
+            const wire::Table t = p.CariEkstreVer(carino)->table();
             bare.push_back(bench::millis(bench::Clock::now() - t0));
-            if (n < kHareket)
-                std::printf("short statement: %d rows\n", n);
+            if (t.rowCount() < kHareket)
+                std::printf("short statement: %d rows\n", t.rowCount());
+            // The client's own work on it, without the grid: the local table, then the balance.
+            kit::Table yerel;
+            const auto t1 = bench::Clock::now();
+            yerel.loadReader(t);
+            const auto t2 = bench::Clock::now();
+            EkstreSekmesi::BakiyeHesapla(yerel);
+            kit::SayiBicimle(yerel);
+            balance.push_back(bench::millis(bench::Clock::now() - t2));
+            load.push_back(bench::millis(t2 - t1));
         }
         form.sPageControl1->setCurrentWidget(form.sstoklistesi);
         QApplication::processEvents();
@@ -123,6 +133,8 @@ int main(int argc, char** argv)
     const double b = bench::percentile(bare, 0.5), f = bench::percentile(full, 0.5);
     std::printf("statement: %d movements, %d rounds\n", rows, rounds);
     std::printf("  bare CariEkstreVer call (median)         %8.1f ms\n", b);
+    std::printf("  of which the local table's load          %8.2f ms, balance and formats %.2f ms\n",
+                bench::percentile(load, 0.5), bench::percentile(balance, 0.5));
     std::printf("  tab shown to the painted grid (median)   %8.1f ms  = %.2fx the bare call  (target < 150 ms)\n", f, f / b);
     std::printf("  tab shown to the painted grid (p90)      %8.1f ms\n", bench::percentile(full, 0.9));
     kit::setModalHook({});
