@@ -96,7 +96,7 @@ int main(int argc, char** argv)
     form.show();
     QApplication::processEvents();
 
-    std::vector<double> bare, full, load, balance;
+    std::vector<double> bare, full, load, balance, paint;
     int rows = 0;
     for (int i = 0; i < rounds; ++i) {
         {
@@ -126,8 +126,10 @@ int main(int argc, char** argv)
         const auto t0 = bench::Clock::now();
         form.sPageControl1->setCurrentWidget(form.sccariekstre);
         bekle([&] { return !SekmeYukleniyor(form.ekstreSekmesi->cxGrid5); });
+        const auto t1 = bench::Clock::now();
         form.ekstreSekmesi->cxGrid5->view()->viewport()->repaint();
         full.push_back(bench::millis(bench::Clock::now() - t0));
+        paint.push_back(bench::millis(bench::Clock::now() - t1));
         rows = form.ekstreSekmesi->EKSTRE.rowCount();
     }
     const double b = bench::percentile(bare, 0.5), f = bench::percentile(full, 0.5);
@@ -136,6 +138,7 @@ int main(int argc, char** argv)
     std::printf("  of which the local table's load          %8.2f ms, balance and formats %.2f ms\n",
                 bench::percentile(load, 0.5), bench::percentile(balance, 0.5));
     std::printf("  tab shown to the painted grid (median)   %8.1f ms  = %.2fx the bare call  (target < 150 ms)\n", f, f / b);
+    std::printf("  of which the first screen's painting     %8.2f ms\n", bench::percentile(paint, 0.5));
     std::printf("  tab shown to the painted grid (p90)      %8.1f ms\n", bench::percentile(full, 0.9));
     kit::setModalHook({});
     kit::setEndHook({});
