@@ -4,7 +4,8 @@
 namespace {
 QString withSlash(QString s)
 {
-    if (!s.endsWith(QLatin1Char('/')))
+    // An empty host stays empty: the program then offers nothing that would need it.
+    if (!s.isEmpty() && !s.endsWith(QLatin1Char('/')))
         s += QLatin1Char('/');
     return s;
 }

@@ -36,6 +36,9 @@ void TTabColorControlStyleHook::drawControl(ControlElement element, const QStyle
         QProxyStyle::drawControl(element, option, painter, widget);
         return;
     }
+    // A hidden tab that is the current one comes with an empty rectangle: nothing of it is drawn.
+    if (tab->rect.isEmpty())
+        return;
     const TSonuc c = CaptionCoz(tab->text);
     const bool side = tab->shape == QTabBar::RoundedWest || tab->shape == QTabBar::RoundedEast ||
                       tab->shape == QTabBar::TriangularWest || tab->shape == QTabBar::TriangularEast;

@@ -1,6 +1,8 @@
 // The main window shell: layout, general menu, exit question, sign-in and account adjustments.
 #include "app/unit1.h"
 
+#include "account/caridurum.h"
+#include "account/ekstresekmesi.h"
 #include "app/simgeler.h"
 #include "basket/sepetsekmesi.h"
 #include "catalogue/stoksekmesi.h"
@@ -227,6 +229,9 @@ void TForm1::sekmeleriKur()
     icine(skampanyali, kampanyaliSekmesi);
     oncekiSekmesi = new OncekiSekmesi(*this, sonceki);
     icine(sonceki, oncekiSekmesi);
+    ekstreSekmesi = new EkstreSekmesi(*this, sccariekstre);
+    icine(sccariekstre, ekstreSekmesi);
+    SanalPosSayfasiKur(ss);
     // "Siparişleri Göster" of the stock list opens all orders of the product.
     connect(stokSekmesi, &StokSekmesi::siparisleriGoster, this,
             [this](int stokno) { kit::runReported([this, stokno] { oncekiSekmesi->TumSiparislerGoster(stokno); }); });
@@ -249,6 +254,10 @@ void TForm1::sekmeGosterildi(int index)
         oncekiSekmesi->soncekiShow();
     else if (page == sTabbakiyeler)
         sTabbakiyelerShow();
+    else if (page == sccariekstre)
+        ekstreSekmesi->sccariekstreShow();
+    else if (page == ss)
+        ssShow(*this);
 }
 
 void TForm1::sTabbakiyelerShow()
@@ -310,6 +319,12 @@ void TForm1::menuKur()
     N4 = Genelmenu->addAction(QStringLiteral("Şifre Değiştirme İsteği"));
     Genelmenu->addSeparator();
     webItem = Genelmenu->addAction(QString());
+    Genelmenu->addSeparator();
+    // The payment tab has no button of its own; the menu selects it, when there is a page to open.
+    OnlineOdeme = Genelmenu->addAction(QStringLiteral("Online Ödeme"));
+    OnlineOdeme->setObjectName(QStringLiteral("OnlineOdeme"));
+    OnlineOdeme->setVisible(!ayar.odemeAdresi.isEmpty());
+    connect(OnlineOdeme, &QAction::triggered, this, kit::handler([this] { sPageControl1->setCurrentWidget(ss); }));
     Genelmenu->addSeparator();
     G1 = Genelmenu->addAction(QStringLiteral("Çıkış"));
     Genelmenu->addSeparator();

@@ -16,6 +16,7 @@ class QPushButton;
 class QTabWidget;
 class QToolButton;
 class QWidget;
+class EkstreSekmesi;
 class KampanyaliSekmesi;
 class OncekiSekmesi;
 class SepetSekmesi;
@@ -63,6 +64,7 @@ public:
     QAction* webItem = nullptr;
     QAction* G1 = nullptr;
     QAction* R1 = nullptr;
+    QAction* OnlineOdeme = nullptr; // "Online Ödeme": the card-payment tab, when a payment host is set
     QWidget* Panel2 = nullptr;
     QLineEdit* araedit = nullptr;
     QToolButton* SpeedButton2 = nullptr;
@@ -95,6 +97,7 @@ public:
     YenilerSekmesi* yenilerSekmesi = nullptr;
     KampanyaliSekmesi* kampanyaliSekmesi = nullptr;
     OncekiSekmesi* oncekiSekmesi = nullptr;
+    EkstreSekmesi* ekstreSekmesi = nullptr;
     // The balances window inside the "Bakiyeler" tab while the tab is shown.
     Tbakiyesiparisler* benimbakiyesiparisler = nullptr;
 

@@ -3,6 +3,7 @@
 
 #include "app/sekmeyukle.h"
 #include "app/unit1.h"
+#include "account/caridurum.h"
 #include "basket/onaysip.h"
 #include "catalogue/izgarastili.h"
 #include "catalogue/satirgirisi.h"
@@ -240,6 +241,7 @@ void SepetSekmesi::HesapTipiUygula(int tip)
 void SepetSekmesi::ssepetShow()
 {
     lbluyarbakiye->clear();
+    CariBakiyeUyariBak(ana);
     if (SekmeYukleniyor(cxGrid2))
         return; // the reload already running brings the lines
     std::shared_ptr<kit::Connection> kopya = ana.bagc->clone();

@@ -1,5 +1,6 @@
 // Takes screenshots of the client's windows against a running server: signs in with the given
 // credentials, then saves a PNG of the sign-in dialog, each tab and each dialog it meets.
+#include "account/ekstresekmesi.h"
 #include "app/tabpainter.h"
 #include "app/unit1.h"
 #include "basket/onaysip.h"
@@ -13,6 +14,7 @@
 #include "kit/net/connection.h"
 #include "remote/proxim.h"
 #include "kit/ui/modal.h"
+#include "kit/ui/shell.h"
 #include "kit/ui/style.h"
 #include "session/girisformu.h"
 
@@ -20,6 +22,7 @@
 #include <QCommandLineParser>
 #include <QDialog>
 #include <QDir>
+#include <QFile>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QStyleFactory>
@@ -79,6 +82,7 @@ int main(int argc, char** argv)
     ayar.sunucuHost = server.value(0);
     ayar.sunucuPort = server.value(1).toInt();
     ayar.webAdresi = p.value(QStringLiteral("web"));
+    ayar.odemeAdresi = ayar.webAdresi; // the demo host serves the payment page too
 
     const QString user = p.value(QStringLiteral("kullanici"));
     const QString pass = p.value(QStringLiteral("sifre"));
@@ -124,8 +128,20 @@ int main(int argc, char** argv)
                     return;
                 }
         }
+        if (d.objectName().startsWith(QLatin1String("ayrinti_")))
+            wait(400); // the detail windows place and size themselves when they come up
         save(&d, d.objectName().isEmpty() ? QStringLiteral("dialog") : d.objectName());
         d.reject();
+    });
+    // Nothing is started from here; the payment page's address is kept for a browser's screenshot.
+    kit::setShellHook([](const QString& target, const QStringList& params) {
+        if (!params.isEmpty() && params.first().contains(QLatin1String("pelvano.html"))) {
+            QFile f(QDir(outDir).filePath(QStringLiteral("odeme-adresi.txt")));
+            if (f.open(QIODevice::WriteOnly))
+                f.write(params.first().toUtf8() + '\n');
+        }
+        QTextStream(stdout) << "not started: " << target << Qt::endl;
+        return true;
     });
 
     TForm1 form(ayar);
@@ -192,6 +208,36 @@ int main(int argc, char** argv)
     tabs->setCurrentWidget(form.ssepet);
     wait(800);
     form.sepetSekmesi->Button1->click();
+
+    // From the statement, an invoice and a card payment (else any payment) in their windows.
+    tabs->setCurrentWidget(form.sccariekstre);
+    wait(1200);
+    {
+        EkstreSekmesi& e = *form.ekstreSekmesi;
+        const kit::Table& t = e.EKSTRE;
+        const int tur = t.fieldIndex(QStringLiteral("TURADI")), aciklama = t.fieldIndex(QStringLiteral("ACIKLAMA"));
+        int fatura = -1, odeme = -1;
+        for (int r = t.rowCount() - 1; r >= 0 && tur >= 0; --r) {
+            const int k = EkstreSekmesi::HareketTuru(t.text(r, tur));
+            if (k == 2 && fatura < 0)
+                fatura = r;
+            if (k == 1 && (odeme < 0 || t.text(r, aciklama).contains(QLatin1String("Sanal pos"))) &&
+                !(odeme >= 0 && t.text(odeme, aciklama).contains(QLatin1String("Sanal pos"))))
+                odeme = r;
+        }
+        for (int r : {fatura, odeme})
+            if (r >= 0) {
+                e.cxGrid5->setFocusedRecord(r);
+                e.H1->trigger();
+            }
+    }
+    // The payment tab through the general menu: its address is noted, no browser starts.
+    if (form.OnlineOdeme->isVisible()) {
+        form.OnlineOdeme->trigger();
+        wait(300);
+        save(&form, QStringLiteral("sekme-ss"));
+    }
+    tabs->setCurrentWidget(form.sstoklistesi);
 
     // The general menu's two forms, met as a user opens them.
     form.M1->trigger();

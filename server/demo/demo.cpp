@@ -3,12 +3,14 @@
 #include "auth/password.h"
 
 #include "media.h"
+#include "methods/cari.h"
 #include "random.h"
 #include "store/amounts.h"
 #include "store/catalogue.h"
 #include "store/store.h"
 #include "words.h"
 
+#include <QLocale>
 #include <QSet>
 #include <QSqlQuery>
 #include <QStringList>
@@ -96,6 +98,7 @@ struct Dealer {
     int rep;         // SATICINO
     int list;        // LISTENO
     int vade;        // payment term in days
+    int vadeKontrol = 0; // days past the due date before a debt counts as overdue
     std::array<double, 4> rates;
     std::map<QString, std::array<double, 4>> groupRates;
     User user;       // the dealer's main user
@@ -392,7 +395,7 @@ private:
                   phone(r, area), r.percent(50) ? phone(r, area) : QString(), phone(r, QStringLiteral("53%1").arg(r.below(10))),
                   r.percent(60) ? phone(r, area) : QString(), QStringLiteral("info@%1-oto.example").arg(slug),
                   u8("BAYİ"), QString(QChar(char16_t(u'A' + r.below(3))) + u8(" SINIFI")), u8(city.region), u8(city.city),
-                  dl.rep, dl.list, dl.vade, r.pick({0, 7, 15})});
+                  dl.rep, dl.list, dl.vade, dl.vadeKontrol = r.pick({0, 7, 15})});
             indirim({dl.carino, QString(), dl.rates[0], dl.rates[1], dl.rates[2], dl.rates[3]});
             if (r.percent(40)) {
                 const QString g = u8(r.pick(words::parts).group);
@@ -655,10 +658,48 @@ private:
         }
         for (Movement& m : paid)
             movements_.push_back(std::move(m));
+        overdue();
         std::stable_sort(movements_.begin(), movements_.end(), [](const Movement& a, const Movement& b) {
             return std::tie(a.when, a.dealer) < std::tie(b.when, b.dealer);
         });
         writeStatements(r);
+    }
+
+    // Every third dealer, the first among them, has an invoice past its due date that later collections
+    // did not cover, so the overdue warning has something to say.
+    void overdue()
+    {
+        Random r = rng_.fork(11);
+        for (int d = 0; d < int(dealers_.size()); d += 3) {
+            const Dealer& dl = dealers_[std::size_t(d)];
+            for (int tries = 1; tries <= 6 && overdueOf(d) < 1; ++tries) {
+                Movement m;
+                m.when = at(dl.vade + r.between(10, 40), r);
+                m.dealer = d;
+                m.kind = u8("Satış Faturası");
+                for (int n = r.between(1, 3); n > 0; --n)
+                    m.lines.push_back({price(dl, items_[std::size_t(r.below(int(items_.size())))], double(r.between(2, 6) * tries)), 0});
+                m.borc = total(m);
+                movements_.push_back(std::move(m));
+            }
+        }
+    }
+
+    double overdueOf(int dealer) const
+    {
+        std::vector<const Movement*> own;
+        for (const Movement& m : movements_)
+            if (m.dealer == dealer)
+                own.push_back(&m);
+        std::stable_sort(own.begin(), own.end(), [](const Movement* a, const Movement* b) { return a->when < b->when; });
+        std::vector<srv::CariHareketi> rows;
+        for (const Movement* m : own) {
+            // As stored: an invoice falls due its term after its date, anything else on its date.
+            const QDate day = m->when.date();
+            rows.push_back({day, !m->lines.empty() && !m->iade ? day.addDays(dealers_[std::size_t(dealer)].vade) : day,
+                            m->lines.empty() ? m->borc : (m->iade ? 0 : total(*m)), m->lines.empty() ? m->alacak : (m->iade ? total(*m) : 0)});
+        }
+        return srv::gecikmeHesapla(rows, today_, dealers_[std::size_t(dealer)].vadeKontrol).tutar;
     }
 
     void writeStatements(Random& r)
@@ -705,7 +746,8 @@ private:
                 for (const auto& [l, lineNo] : m.lines)
                     stokhar({idno, d.carino, l.item->no, date, time, m.iade ? u8("İade") : u8("Satış"), l.qty,
                              l.price, l.a.tutar, l.rates[0], l.rates[1], l.rates[2], l.rates[3], l.a.indirimTutar,
-                             l.a.netBirimFiyat, l.a.netTutar, l.item->kdv, l.a.vergiTutari, d.vade, lineNo});
+                             l.a.netBirimFiyat, l.a.netTutar, l.item->kdv, l.a.vergiTutari, d.vade,
+                             lineNo ? QVariant(lineNo) : QVariant()});
                 continue;
             }
             if (m.entries.empty()) { // opening balance
@@ -721,13 +763,10 @@ private:
                 const QString first = digits(r, 3);
                 const QString card = QStringLiteral("5%1 **** **** %2").arg(first, digits(r, 4));
                 const QString approval = digits(r, 6);
-                const QByteArray pdf = media::textPdf(
-                    u8("Sanal Pos Ödeme Dekontu"),
-                    {u8("Tezval Otomotiv - çevrim içi kart ödemesi"), QString(),
-                     u8("Cari: ") + d.name, u8("Tarih: ") + m.when.toString(QStringLiteral("dd.MM.yyyy HH:mm")),
-                     u8("Kart: ") + card, u8("Onay kodu: ") + approval,
-                     u8("Tutar: ") + QString::number(m.alacak, 'f', 2) + u8(" TL"), QString(),
-                     u8("Bu belge demo verisidir; gerçek bir ödeme içermez.")});
+                const QByteArray pdf = media::receiptPdf(
+                    {QStringLiteral("SP%1").arg(cardNo, 6, 10, QLatin1Char('0')), m.when.toString(QStringLiteral("dd.MM.yyyy HH:mm")),
+                     d.name, QString::number(d.carino), card, approval,
+                     QLocale(QLocale::Turkish, QLocale::Turkey).toString(m.alacak, 'f', 2) + u8(" TL")});
                 sanalpos({pos, d.carino, store::timeText(m.when), m.alacak, card, approval, pdf});
             }
             for (const auto& [cins, amount, due] : m.entries)

@@ -331,23 +331,24 @@ QByteArray pdfText(const QString& s)
 
 } // namespace
 
-QByteArray textPdf(const QString& title, const QStringList& lines)
-{
-    QByteArray content = "BT /F1 16 Tf 56 780 Td (" + pdfText(title) + ") Tj /F1 11 Tf 0 -32 Td 16 TL\n";
-    for (const QString& l : lines)
-        content += "(" + pdfText(l) + ") Tj T*\n";
-    content += "ET\n";
+namespace {
 
-    const QByteArray objects[] = {
+// A one-page A4 document around a content stream, with Helvetica (F1) and, when asked for,
+// Helvetica-Bold (F2), carrying the Turkish letters on the codes pdfText uses.
+QByteArray pdfPage(const QByteArray& content, bool bold)
+{
+    const QByteArray encoding = "/Encoding << /Type /Encoding /BaseEncoding /WinAnsiEncoding /Differences [128 /Gbreve "
+                                "/gbreve /Idotaccent /dotlessi /Scedilla /scedilla] >>";
+    std::vector<QByteArray> objects = {
         "<< /Type /Catalog /Pages 2 0 R >>",
         "<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
-        "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 595 842] /Resources << /Font << /F1 4 0 R >> >> "
-        "/Contents 5 0 R >>",
-        "<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica /Encoding << /Type /Encoding "
-        "/BaseEncoding /WinAnsiEncoding /Differences [128 /Gbreve /gbreve /Idotaccent /dotlessi /Scedilla "
-        "/scedilla] >> >>",
+        "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 595 842] /Resources << /Font << /F1 4 0 R" +
+            QByteArray(bold ? " /F2 6 0 R" : "") + " >> >> /Contents 5 0 R >>",
+        "<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica " + encoding + " >>",
         "<< /Length " + QByteArray::number(content.size()) + " >>\nstream\n" + content + "endstream",
     };
+    if (bold)
+        objects.push_back("<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica-Bold " + encoding + " >>");
     QByteArray pdf = "%PDF-1.4\n%\xE2\xE3\xCF\xD3\n";
     std::vector<qsizetype> offsets;
     int n = 0;
@@ -362,6 +363,90 @@ QByteArray textPdf(const QString& title, const QStringList& lines)
     pdf += "trailer\n<< /Size " + QByteArray::number(n + 1) + " /Root 1 0 R >>\nstartxref\n" +
            QByteArray::number(xref) + "\n%%EOF\n";
     return pdf;
+}
+
+// Text at a point, in font F1 or F2 of the given size.
+QByteArray text(double x, double y, const QString& s, int size, bool bold = false)
+{
+    return "BT /" + QByteArray(bold ? "F2 " : "F1 ") + QByteArray::number(size) + " Tf " + QByteArray::number(x) + " " +
+           QByteArray::number(y) + " Td (" + pdfText(s) + ") Tj ET\n";
+}
+
+// Width in points of an amount's characters (digits, separators, blanks, "TL") in Helvetica.
+double amountWidth(const QString& s, int size, bool bold)
+{
+    double units = 0;
+    for (QChar c : s) {
+        if (c.isDigit())
+            units += 556;
+        else if (c == u'.' || c == u',' || c == u' ')
+            units += 278;
+        else if (c == u'T')
+            units += 611;
+        else if (c == u'L')
+            units += bold ? 611 : 556;
+        else
+            units += 556;
+    }
+    return units * size / 1000;
+}
+
+QByteArray fill(double r, double g, double b) { return QByteArray::number(r) + " " + QByteArray::number(g) + " " + QByteArray::number(b) + " rg\n"; }
+QByteArray rect(double x, double y, double w, double h, const char* op)
+{
+    return QByteArray::number(x) + " " + QByteArray::number(y) + " " + QByteArray::number(w) + " " + QByteArray::number(h) + " re " + op + "\n";
+}
+
+} // namespace
+
+QByteArray textPdf(const QString& title, const QStringList& lines)
+{
+    QByteArray content = "BT /F1 16 Tf 56 780 Td (" + pdfText(title) + ") Tj /F1 11 Tf 0 -32 Td 16 TL\n";
+    for (const QString& l : lines)
+        content += "(" + pdfText(l) + ") Tj T*\n";
+    content += "ET\n";
+    return pdfPage(content, false);
+}
+
+QByteArray receiptPdf(const Receipt& d)
+{
+    const auto u = [](const char* s) { return QString::fromUtf8(s); };
+    QByteArray c;
+    // Letterhead: the firm on a dark band, its address under it.
+    c += fill(0.06, 0.23, 0.39) + rect(0, 772, 595, 70, "f");
+    c += fill(1, 1, 1) + text(40, 808, u("TEZVAL OTOMOTİV"), 22, true);
+    c += text(40, 789, u("Yedek Parça Toptan Ticaret A.Ş."), 10);
+    c += text(390, 808, u("Merkez Şube"), 10, true) + text(390, 794, u("Sanayi Mah. Parça Sk. No: 12"), 9) +
+         text(390, 782, u("İstanbul  ·  0212 555 01 01"), 9);
+    // Title and the receipt's number and date.
+    c += fill(0.06, 0.23, 0.39) + text(40, 725, u("SANAL POS ÖDEME DEKONTU"), 17, true);
+    c += fill(0.35, 0.40, 0.47) + text(40, 707, u("Çevrim içi kart ödemesi"), 10);
+    c += fill(0.11, 0.16, 0.22) + text(390, 725, u("Dekont No: ") + d.number, 10, true) + text(390, 710, u("Tarih: ") + d.when, 10);
+    // The payment, one row per fact: label on grey, value on white.
+    const std::pair<QString, QString> rows[] = {
+        {u("Cari Ünvanı"), d.dealer},   {u("Cari No"), d.account},     {u("İşlem Tarihi"), d.when},
+        {u("Kart Numarası"), d.card},   {u("Onay Kodu"), d.approval},  {u("İşlem Türü"), u("Satış - Tek Çekim")},
+    };
+    double y = 660;
+    constexpr double h = 26;
+    for (const auto& [label, value] : rows) {
+        c += fill(0.93, 0.95, 0.97) + rect(40, y, 150, h, "f");
+        c += "0.79 0.83 0.87 RG 0.5 w\n" + rect(40, y, 515, h, "S");
+        c += fill(0.25, 0.30, 0.36) + text(50, y + 9, label, 10);
+        c += fill(0.11, 0.16, 0.22) + text(202, y + 9, value, 10, true);
+        y -= h;
+    }
+    // The amount, right-aligned on a stronger row.
+    c += fill(0.06, 0.23, 0.39) + rect(40, y - 8, 515, h + 8, "f");
+    c += fill(1, 1, 1) + text(50, y + 2, u("TAHSİL EDİLEN TUTAR"), 12, true);
+    c += text(545 - amountWidth(d.amount, 14, true), y + 1, d.amount, 14, true);
+    // A note and the page's foot.
+    y -= 70;
+    c += fill(1, 0.96, 0.84) + rect(40, y, 515, 34, "f");
+    c += fill(0.45, 0.33, 0.05) + text(52, y + 13, u("Bu belge demo verisidir; gerçek bir ödeme içermez."), 10);
+    c += "0.79 0.83 0.87 RG 0.5 w 40 60 m 555 60 l S\n";
+    c += fill(0.35, 0.40, 0.47) + text(40, 46, u("Tezval Otomotiv B2B  ·  www.tezval.example"), 8) + text(520, 46, u("Sayfa 1/1"), 8);
+    return pdfPage(c, true);
 }
 
 } // namespace demo::media

@@ -5,6 +5,7 @@
 
 #include <QByteArray>
 #include <QRgb>
+#include <QString>
 #include <QStringList>
 
 #include <cstdint>
@@ -21,5 +22,12 @@ QByteArray gif(int width, int height, const std::vector<QRgb>& palette,
 QByteArray bitmap(Random& r, int width, int height);                 // Windows BMP
 // A one-page PDF with the lines in a standard font; Turkish letters included.
 QByteArray textPdf(const QString& title, const QStringList& lines);
+
+// What a card payment's receipt states; the amount already formatted ("9.160,00 TL").
+struct Receipt {
+    QString number, when, dealer, account, card, approval, amount;
+};
+// The receipt of a card payment: letterhead, title, the payment's facts and its amount, one A4 page.
+QByteArray receiptPdf(const Receipt& r);
 
 } // namespace demo::media

@@ -3,6 +3,7 @@
 
 #include "web/istekformu.h"
 #include "web/kurulum.h"
+#include "web/odemesayfasi.h"
 #include "web/resimgoster.h"
 
 #include <boost/beast/http/verb.hpp>
@@ -39,13 +40,13 @@ struct Route {
     Page page;
 };
 
-// One line per page; each page checks the methods it takes. Still to come, each as its own page function:
-//   /pelvano.html            the demo card-payment page, keys carino, sube, firmasi, bakiye
+// One line per page; each page checks the methods it takes.
 constexpr Route kRoutes[] = {
     {"/", siteRoot},
     {"/formmailgonder.aspx", requestFormPage},
     {"/exe/TezvalSetup.exe", setupDownload},
     {"/resimgoster.ashx", productPicturePage},
+    {"/pelvano.html", paymentPage},
 };
 
 } // namespace

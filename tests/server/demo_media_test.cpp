@@ -38,6 +38,25 @@ TEST(DemoGif, FramesDecodeToTheirPixels)
     EXPECT_TRUE(reader.read().isNull()); // no frame more than written
 }
 
+TEST(DemoPdf, ReceiptIsOneWellFormedPageWithItsFacts)
+{
+    const QByteArray pdf = demo::media::receiptPdf({QStringLiteral("SP000042"), QStringLiteral("26.07.2026 16:46"),
+                                                    QStringLiteral("Güneş (Şişli) Oto"), QStringLiteral("1501"),
+                                                    QStringLiteral("5261 **** **** 7545"), QStringLiteral("948469"),
+                                                    QStringLiteral("9.160,00 TL")});
+    ASSERT_TRUE(pdf.startsWith("%PDF-1.4\n"));
+    const qsizetype sx = pdf.lastIndexOf("startxref\n");
+    const qsizetype xref = pdf.mid(sx + 10).split('\n').first().toLongLong();
+    ASSERT_TRUE(pdf.mid(xref).startsWith("xref\n0 7\n"));
+    const QList<QByteArray> entries = pdf.mid(xref).split('\n').mid(3, 6);
+    for (int i = 0; i < entries.size(); ++i)
+        EXPECT_TRUE(pdf.mid(entries[i].left(10).toLongLong()).startsWith(QByteArray(QByteArray::number(i + 1) + " 0 obj"))) << i + 1;
+    EXPECT_TRUE(pdf.contains("/BaseFont /Helvetica-Bold"));
+    EXPECT_TRUE(pdf.contains("(9.160,00 TL) Tj"));
+    EXPECT_TRUE(pdf.contains("(G\xFCne\x85 \\(\x84i\x85li\\) Oto) Tj"));
+    EXPECT_TRUE(pdf.contains("(Dekont No: SP000042) Tj"));
+}
+
 TEST(DemoPdf, CrossReferencesPointAtTheObjects)
 {
     const QByteArray pdf =

@@ -1,0 +1,146 @@
+// The account statement against the in-process server: a statement of 5,000 movements from showing
+// the tab to the filled, balanced and painted grid, next to the bare remote call, in the same run.
+#include "account/ekstresekmesi.h"
+#include "app/sekmeyukle.h"
+#include "app/unit1.h"
+#include "demo/demo.h"
+#include "figures.h"
+#include "kit/data/grid.h"
+#include "kit/data/tablehelpers.h"
+#include "kit/net/connection.h"
+#include "kit/ui/modal.h"
+#include "remote/proxim.h"
+#include "session/girisformu.h"
+#include "store/store.h"
+#include "support/test_server.h"
+
+#include <QApplication>
+#include <QDate>
+#include <QLineEdit>
+#include <QLocale>
+#include <QPushButton>
+#include <QSqlQuery>
+#include <QTabWidget>
+#include <QTableView>
+
+#include <cstdio>
+
+namespace {
+
+const QString kIstasyon = QStringLiteral("BENCH-EKSTRE");
+constexpr int kHareket = 5000;
+
+void bekle(const std::function<bool()>& done)
+{
+    while (!done())
+        QApplication::processEvents(QEventLoop::AllEvents, 5);
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    QLocale::setDefault(QLocale(QLocale::Turkish, QLocale::Turkey));
+    const int rounds = argc > 1 ? std::max(3, std::atoi(argv[1])) : 15;
+
+    srvtest::Options o;
+    o.workstations = {{kIstasyon, 0}};
+    srvtest::TestServer server(o);
+    const int carino = server.carinoOf(0);
+    // The dealer's statement grows to 5,000 movements: invoices and collections over five years.
+    store::inTransaction(server.store(), [&](QSqlDatabase& db) {
+        QSqlQuery del = store::prepare(db, QStringLiteral("SELECT COUNT(*) FROM CARIHAREKET WHERE CARINO = ?"));
+        del.addBindValue(carino);
+        store::exec(del);
+        const int var = del.next() ? del.value(0).toInt() : 0;
+        QSqlQuery q = store::prepare(db, QStringLiteral(
+            "INSERT INTO CARIHAREKET (CARINO, TARIH, TURADI, EVRAK, BORC, ALACAK, VADE, ACIKLAMA) VALUES (?, ?, ?, ?, ?, ?, ?, ?)"));
+        const QDate start = QDate::currentDate().addYears(-5);
+        for (int i = var; i < kHareket; ++i) {
+            const bool fatura = i % 3 != 2;
+            const QDate day = start.addDays(i * 1825 / kHareket);
+            q.addBindValue(carino);
+            q.addBindValue(day.toString(Qt::ISODate));
+            q.addBindValue(fatura ? QStringLiteral("Toptan Satış Faturası") : QStringLiteral("Tahsilat"));
+            q.addBindValue(QStringLiteral("BN%1").arg(i, 6, 10, QLatin1Char('0')));
+            q.addBindValue(fatura ? 1000.0 + (i * 37 % 900) : 0.0);
+            q.addBindValue(fatura ? 0.0 : 1900.0 + (i * 53 % 400));
+            q.addBindValue(fatura ? day.addDays(60).toString(Qt::ISODate) : QStringLiteral(""));
+            q.addBindValue(fatura ? QStringLiteral("") : QStringLiteral("Havale ile ödeme"));
+            store::exec(q);
+        }
+    });
+
+    const demo::Credentials c = demo::credentialsFor(server.store(), kIstasyon);
+    kit::setModalHook([&c](QDialog& d) {
+        if (auto* g = qobject_cast<Tgirisform*>(&d)) {
+            g->adi->setText(c.user);
+            g->sifre->setText(c.password);
+            g->Button1->click();
+            return;
+        }
+        d.reject();
+    });
+    kit::setEndHook([] { std::fprintf(stderr, "sign-in failed\n"); std::exit(2); });
+    ProgramAyari ayar = ProgramAyari::varsayilan();
+    ayar.sunucuHost = QStringLiteral("127.0.0.1");
+    ayar.sunucuPort = server.port();
+    ayar.webAdresi = QStringLiteral("http://127.0.0.1:%1/").arg(server.webPort());
+    ayar.kimlikKaynagi = KimlikKaynaklari{[] { return kIstasyon; }, [] { return QString(); }};
+    TForm1 form(ayar);
+    form.FormCreate();
+    form.resize(1366, 768);
+    form.show();
+    QApplication::processEvents();
+
+    std::vector<double> bare, full, load, balance, paint;
+    int rows = 0;
+    for (int i = 0; i < rounds; ++i) {
+        {
+            // The bare call on an open clone: request, server work, answer read to the end.
+            auto k = form.bagc->clone();
+            k->open();
+            const auto t0 = bench::Clock::now();
+            TServerMethods1Client p(*k);
+            const wire::Table t = p.CariEkstreVer(carino)->table();
+            bare.push_back(bench::millis(bench::Clock::now() - t0));
+            if (t.rowCount() < kHareket)
+                std::printf("short statement: %d rows\n", t.rowCount());
+            // The client's own work on it, without the grid: the local table, then the balance.
+            kit::Table yerel;
+            const auto t1 = bench::Clock::now();
+            yerel.loadReader(t);
+            const auto t2 = bench::Clock::now();
+            EkstreSekmesi::BakiyeHesapla(yerel);
+            kit::SayiBicimle(yerel);
+            balance.push_back(bench::millis(bench::Clock::now() - t2));
+            load.push_back(bench::millis(t2 - t1));
+        }
+        form.sPageControl1->setCurrentWidget(form.sstoklistesi);
+        QApplication::processEvents();
+        // Showing the tab: clone opened, call, local table, running balance, formats, re-attached
+        // grid, column widths, and the first screen of rows painted.
+        const auto t0 = bench::Clock::now();
+        form.sPageControl1->setCurrentWidget(form.sccariekstre);
+        bekle([&] { return !SekmeYukleniyor(form.ekstreSekmesi->cxGrid5); });
+        const auto t1 = bench::Clock::now();
+        form.ekstreSekmesi->cxGrid5->view()->viewport()->repaint();
+        full.push_back(bench::millis(bench::Clock::now() - t0));
+        paint.push_back(bench::millis(bench::Clock::now() - t1));
+        rows = form.ekstreSekmesi->EKSTRE.rowCount();
+    }
+    const double b = bench::percentile(bare, 0.5), f = bench::percentile(full, 0.5);
+    std::printf("statement: %d movements, %d rounds\n", rows, rounds);
+    std::printf("  bare CariEkstreVer call (median)         %8.1f ms\n", b);
+    std::printf("  of which the local table's load          %8.2f ms, balance and formats %.2f ms\n",
+                bench::percentile(load, 0.5), bench::percentile(balance, 0.5));
+    std::printf("  tab shown to the painted grid (median)   %8.1f ms  = %.2fx the bare call  (target < 150 ms)\n", f, f / b);
+    std::printf("  of which the first screen's painting     %8.2f ms\n", bench::percentile(paint, 0.5));
+    std::printf("  tab shown to the painted grid (p90)      %8.1f ms\n", bench::percentile(full, 0.9));
+    kit::setModalHook({});
+    kit::setEndHook({});
+    return 0;
+}

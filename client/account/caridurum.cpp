@@ -1,0 +1,136 @@
+// The overdue warning and the card-payment page.
+#include "account/caridurum.h"
+
+#include "app/unit1.h"
+#include "basket/sepetsekmesi.h"
+#include "kit/net/connection.h"
+#include "kit/ui/shell.h"
+#include "remote/beklesinu.h"
+#include "remote/proxim.h"
+#include "session/kimlik.h"
+#include "session/utils.h"
+
+#include <QFileInfo>
+#include <QLabel>
+#include <QPointer>
+#include <QTabWidget>
+#include <QThread>
+#include <QUrl>
+#include <QVBoxLayout>
+
+#include <memory>
+
+QString UrlKodla(const QString& metin) { return QString::fromLatin1(QUrl::toPercentEncoding(metin)); }
+
+QString OdemeAdresi(const QString& host, int carino, const QString& cariAdi, const QString& durum)
+{
+    return host + QStringLiteral("pelvano.html?carino=") + QString::number(carino) +
+           QStringLiteral("&sube=MERKEZ&firmasi=") + UrlKodla(cariAdi) + QStringLiteral("&bakiye=") + UrlKodla(durum);
+}
+
+QStringList ChromeYerleri()
+{
+#ifdef Q_OS_WIN
+    return {QStringLiteral("C:\\Program Files (x86)\\Google\\Chrome\\Application\\chrome.exe"),
+            QStringLiteral("C:\\Program Files (x86)\\Google\\Application\\chrome.exe"),
+            QStringLiteral("C:\\Program Files\\Google\\Chrome\\Application\\chrome.exe"),
+            QStringLiteral("C:\\Program Files\\Google\\Chrome\\chrome.exe"),
+            QStringLiteral("C:\\Users\\") + KullaniciAdiAl() + QStringLiteral("\\AppData\\Local\\Google\\Chrome\\Application\\chrome.exe")};
+#else
+    return {QStringLiteral("/usr/bin/google-chrome"),   QStringLiteral("/usr/bin/google-chrome-stable"),
+            QStringLiteral("/opt/google/chrome/chrome"), QStringLiteral("/usr/bin/chromium"),
+            QStringLiteral("/usr/bin/chromium-browser"), QStringLiteral("/snap/bin/chromium")};
+#endif
+}
+
+namespace {
+std::optional<QStringList>& yerine()
+{
+    static std::optional<QStringList> y;
+    return y;
+}
+} // namespace
+
+void ChromeYerleriDegistir(std::optional<QStringList> yerler) { yerine() = std::move(yerler); }
+
+QStringList ArananChromeYerleri() { return yerine() ? *yerine() : ChromeYerleri(); }
+
+QString ChromeYolu(const QStringList& yerler)
+{
+    for (const QString& yol : yerler)
+        if (QFileInfo(yol).isFile())
+            return yol;
+    return {};
+}
+
+void CariBakiyeUyariBak(TForm1& ana)
+{
+    // The thread owns its clone and proxy; it reaches the window only through the guarded label.
+    std::shared_ptr<kit::Connection> kopya = ana.bagc->clone();
+    const int carino = ana.sbilgi.FCARINO;
+    QPointer<QLabel> etiket = ana.sepetSekmesi->lbluyarbakiye;
+    QThread* is = QThread::create([kopya, carino, etiket] {
+        QString AL;
+        if (!BaglantiAc(*kopya, 0))
+            return;
+        try {
+            TServerMethods1Client proxy(*kopya);
+            AL = proxy.CariVadeGunGecmismiBul(carino);
+        } catch (const std::exception&) {
+            AL.clear();
+        }
+        kopya->close();
+        Senkronize([etiket, AL] {
+            if (etiket)
+                etiket->setText(AL);
+        });
+    });
+    QObject::connect(is, &QThread::finished, is, &QObject::deleteLater);
+    is->start();
+}
+
+QString CariDurumAl(TForm1& ana)
+{
+    QString durum;
+    std::unique_ptr<kit::Connection> kopya = ana.bagc->clone();
+    if (!BaglantiAc(*kopya, 0))
+        return durum;
+    try {
+        TServerMethods1Client proxy(*kopya);
+        durum = proxy.CariDurumVer(ana.sbilgi.FCARINO);
+    } catch (const std::exception&) {
+        durum.clear();
+    }
+    kopya->close();
+    return durum;
+}
+
+void SanalPosSayfasiKur(QWidget* sayfa)
+{
+    auto* l = new QVBoxLayout(sayfa);
+    auto* yazi = new QLabel(QStringLiteral("Online ödeme sayfası Chrome tarayıcısında açılır.\n"
+                                           "Ödemenizi açılan sayfada tamamlayabilirsiniz."),
+                            sayfa);
+    yazi->setObjectName(QStringLiteral("sanalposbilgi"));
+    yazi->setAlignment(Qt::AlignCenter);
+    yazi->setStyleSheet(QStringLiteral("color: #0f3a63; font-size: 18px;"));
+    l->addWidget(yazi);
+}
+
+void ssShow(TForm1& ana)
+{
+    const QString durum = CariDurumAl(ana);
+    if (durum.isEmpty()) {
+        MesajVer(QStringLiteral("Bağlantı Hatası \r\nLütfen Sonra Tekrar Deneyiniz !"), mtError, mbOKOnly, mbOK, &ana);
+        ana.sPageControl1->setCurrentWidget(ana.sstoklistesi);
+        return;
+    }
+    const QString adres = OdemeAdresi(ana.ayar.odemeAdresi, ana.sbilgi.FCARINO, ana.sbilgi.CariAdi(), durum);
+    const QString chrome = ChromeYolu();
+    if (chrome.isEmpty()) {
+        MesajVer(QStringLiteral("Sisteminiz Güvenli Değil\r\nÖdeme Alamıyoruz !\r\nLütfen Windows'u güncelleyiniz"), mtWarning,
+                 mbOKOnly, mbOK, &ana);
+        return;
+    }
+    kit::shellExecute(chrome, {adres});
+}

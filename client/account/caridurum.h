@@ -1,0 +1,42 @@
+// The account's status reaching the user: the overdue warning on the basket tab, and the card-payment
+// page opened in Chrome with the account's number, name and balance.
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+
+class TForm1;
+
+// Percent-encodes a text as a URL query value (its UTF-8 bytes; letters, digits and -._~ stay).
+QString UrlKodla(const QString& metin);
+
+// The payment page's address on host (ending in "/"): pelvano.html with carino, the fixed branch
+// MERKEZ, the firm's name and the status text as query values.
+QString OdemeAdresi(const QString& host, int carino, const QString& cariAdi, const QString& durum);
+
+// The places Chrome is looked for, in order: on Windows the usual installation folders and the
+// user's own application data; elsewhere the usual Chrome and Chromium programs.
+QStringList ChromeYerleri();
+// The places the payment tab looks in: ChromeYerleri(), or the list a test put in their stead
+// (std::nullopt restores the system's).
+void ChromeYerleriDegistir(std::optional<QStringList> yerler);
+QStringList ArananChromeYerleri();
+// The first of the places that exists; empty when none does.
+QString ChromeYolu(const QStringList& yerler = ArananChromeYerleri());
+
+// On a thread of its own: asks the server for the overdue warning and writes it into the basket
+// tab's label (on the UI thread). A failure leaves the label as it is.
+void CariBakiyeUyariBak(TForm1& ana);
+
+// The account's status text from the server on the UI thread; empty on any failure.
+QString CariDurumAl(TForm1& ana);
+
+class QWidget;
+// What the payment tab's page shows while the payment page is open in the browser.
+void SanalPosSayfasiKur(QWidget* sayfa);
+
+// The payment tab became active: the status text, then the payment page in Chrome; the messages
+// when either is missing.
+void ssShow(TForm1& ana);

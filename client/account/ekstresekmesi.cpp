@@ -1,0 +1,225 @@
+// The account statement tab.
+#include "account/ekstresekmesi.h"
+
+#include "account/ayrintifatura.h"
+#include "account/ayrintitahsilat.h"
+#include "app/sekmeyukle.h"
+#include "app/unit1.h"
+#include "catalogue/izgarastili.h"
+#include "kit/data/grid.h"
+#include "kit/data/tablehelpers.h"
+#include "kit/net/connection.h"
+#include "kit/ui/modal.h"
+#include "kit/ui/style.h"
+#include "remote/proxim.h"
+#include "session/utils.h"
+
+#include <QAction>
+#include <QMenu>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace {
+
+const SutunTanimi kSutunlar[] = {
+    {"CARINO", nullptr, 1, false, false}, {"TARIH", "Tarih", 1, true, true},   {"TURADI", "Tür Adı", 2, true, true},
+    {"EVRAK", "Evrak No", 1, true, true}, {"BORC", "Borç", 1, true, true},     {"ALACAK", "Alacak", 1, true, true},
+    {"KUR", "Kur", 1, true, true},        {"BAKIYE", "Bakiye", 1, true, true}, {"D", " ", 1, true, true},
+    {"IDNO", nullptr, 1, false, false},   {"ACIKLAMA", "Açıklama", 3, true, true},
+};
+
+// Closes the main connection when a call is done, also when it threw.
+struct Kapanis {
+    kit::Connection& baglanti;
+    ~Kapanis() { baglanti.close(); }
+};
+
+} // namespace
+
+EkstreSekmesi::EkstreSekmesi(TForm1& a, QWidget* parent) : QWidget(parent), ana(a)
+{
+    setObjectName(QStringLiteral("ekstresekmesi"));
+    auto* v = new QVBoxLayout(this);
+    v->setContentsMargins(0, 0, 0, 0);
+    cxGrid5 = new kit::Grid(this);
+    cxGrid5->setObjectName(QStringLiteral("cxGrid5"));
+    std::vector<kit::ColumnDef> cols = Sutunlar(kSutunlar);
+    for (auto& c : cols) {
+        if (c.field == QLatin1String("BORC") || c.field == QLatin1String("ALACAK") || c.field == QLatin1String("BAKIYE"))
+            c.alignment = Qt::AlignRight;
+        else if (c.field == QLatin1String("D"))
+            c.alignment = Qt::AlignHCenter;
+        else
+            c.alignment = Qt::AlignLeft;
+    }
+    cxGrid5->setColumns(cols);
+    kit::GridOptions o = SaltOkunurIzgara(40);
+    // The running balance follows the server's order, so the user may not re-sort the rows.
+    o.sorting = false;
+    cxGrid5->setOptions(o);
+    cxGrid5->setGridStyle(IzgaraStili(QColor(15, 58, 99), true, kit::tahoma(13, false)));
+    cxGrid5->setFooterSummaries({{QStringLiteral("BORC"), kit::Summary::Sum, {}}, {QStringLiteral("ALACAK"), kit::Summary::Sum, {}}});
+    cxGrid5->setDataSource(&DataSource_EKSTRE);
+    v->addWidget(cxGrid5);
+
+    popekstre = new QMenu(this);
+    popekstre->setObjectName(QStringLiteral("popekstre"));
+    H1 = popekstre->addAction(QStringLiteral("Hareket İncele"));
+    H1->setObjectName(QStringLiteral("H1"));
+    cxGrid5->setPopupMenu(popekstre);
+    connect(H1, &QAction::triggered, this, kit::handler([this] { H1Click(); }));
+    connect(cxGrid5, &kit::Grid::doubleClicked, this, kit::handler([this] { H1Click(); }));
+}
+
+void EkstreSekmesi::sccariekstreShow()
+{
+    if (SekmeYukleniyor(cxGrid5))
+        return;
+    std::shared_ptr<kit::Connection> kopya = ana.bagc->clone();
+    const int carino = ana.sbilgi.FCARINO;
+    SekmeYukle(&ana, {ana.gifekstre, cxGrid5, &DataSource_EKSTRE,
+                      [this, kopya, carino] { return !CariEkstreAl(*kopya, carino); },
+                      [this](bool) {
+                          // A statement never loaded is not open: nothing to compute or format.
+                          if (!EKSTRE.isOpen())
+                              return;
+                          BakiyeHesapla(EKSTRE);
+                          kit::SayiBicimle(EKSTRE);
+                          // Widths from the content, then shared out to fill the grid: the marker
+                          // column stays narrow and document numbers whole.
+                          cxGrid5->autoWidth();
+                      }});
+}
+
+bool EkstreSekmesi::CariEkstreAl(kit::Connection& baglanti, int carino)
+{
+    if (!BaglantiAc(baglanti, 0))
+        return true;
+    try {
+        TServerMethods1Client proxy(baglanti);
+        kit::Reader* r = proxy.CariEkstreVer(carino);
+        EKSTRE.disableControls();
+        EKSTRE.loadReader(r->table());
+        EKSTRE.enableControls();
+        baglanti.close();
+        return false;
+    } catch (const std::exception&) {
+        // Told as a connection failure, as every failed load of the statement.
+        if (EKSTRE.controlsDisabled())
+            EKSTRE.enableControls();
+        baglanti.close();
+        return true;
+    }
+}
+
+void EkstreSekmesi::BakiyeHesapla(kit::Table& t)
+{
+    const int borc = t.fieldIndex(QStringLiteral("BORC")), alacak = t.fieldIndex(QStringLiteral("ALACAK"));
+    const int bakiyeSutunu = t.fieldIndex(QStringLiteral("BAKIYE")), d = t.fieldIndex(QStringLiteral("D"));
+    if (!t.isOpen() || borc < 0 || alacak < 0 || bakiyeSutunu < 0 || d < 0)
+        return;
+    t.disableControls();
+    double bakiye = 0;
+    for (int r = 0; r < t.rowCount(); ++r) {
+        // An empty amount counts as 0.
+        bakiye = bakiye + (t.real(r, borc) - t.real(r, alacak));
+        t.setValue(r, bakiyeSutunu, bakiye);
+        QString isaret = QStringLiteral(" ");
+        if (bakiye > 0)
+            isaret = QStringLiteral("B");
+        if (bakiye < 0)
+            isaret = QStringLiteral("A");
+        t.setValue(r, d, isaret);
+    }
+    t.first();
+    t.enableControls();
+}
+
+int EkstreSekmesi::HareketTuru(const QString& turadi)
+{
+    if (turadi == QLatin1String("Tediye") || turadi == QLatin1String("Tahsilat"))
+        return 1;
+    if (turadi.contains(QLatin1String("Fatura"), Qt::CaseSensitive))
+        return 2;
+    return 0;
+}
+
+void EkstreSekmesi::H1Click()
+{
+    if (cxGrid5->focusedRecord() < 0 || !cxGrid5->isEnabled())
+        return;
+    const QString turadi = cxGrid5->focusedValue(QStringLiteral("TURADI")).toString();
+    const int idno = cxGrid5->focusedValue(QStringLiteral("IDNO")).toInt();
+    switch (HareketTuru(turadi)) {
+    case 2: FaturaGoster(idno); break;
+    case 1: TahsilatGoster(idno); break;
+    default: break;
+    }
+}
+
+void EkstreSekmesi::FaturaGoster(int idno)
+{
+    Tayrinti_fatura pencere(&ana);
+    // Unless both the lines and the totals came, the window is not shown.
+    if (!FaturaAl(pencere.fatura, idno) || !FaturaAltAl(pencere.alt, idno))
+        return;
+    pencere.EnIyile();
+    kit::execModal(pencere);
+}
+
+bool EkstreSekmesi::FaturaAl(kit::Table& hedef, int idno)
+{
+    if (!BaglantiAc(*ana.bagc, 1))
+        return false;
+    {
+        const Kapanis kapanis{*ana.bagc};
+        TServerMethods1Client proxy(*ana.bagc);
+        kit::Reader* r = proxy.FaturaGetir(ana.sbilgi.FCARINO, idno);
+        hedef.disableControls();
+        hedef.loadReader(r->table());
+        hedef.enableControls();
+    }
+    return true;
+}
+
+bool EkstreSekmesi::FaturaAltAl(kit::Table& hedef, int idno)
+{
+    if (!BaglantiAc(*ana.bagc, 1))
+        return false;
+    {
+        const Kapanis kapanis{*ana.bagc};
+        TServerMethods1Client proxy(*ana.bagc);
+        kit::Reader* r = proxy.FaturaAltGetir(idno);
+        hedef.disableControls();
+        hedef.loadReader(r->table());
+        hedef.enableControls();
+    }
+    return true;
+}
+
+void EkstreSekmesi::TahsilatGoster(int idno)
+{
+    Tayrinti_tahsilat pencere(&ana);
+    int sirano = 0;
+    TahsilatAl(pencere.TAH, idno, sirano);
+    pencere.EnIyile();
+    pencere.con = ana.bagc.get();
+    pencere.sirano = sirano;
+    pencere.belgeyaz->setVisible(sirano > 0);
+    kit::execModal(pencere);
+}
+
+void EkstreSekmesi::TahsilatAl(kit::Table& hedef, int idno, int& sirano)
+{
+    if (!BaglantiAc(*ana.bagc, 1))
+        return; // the window opens empty, without "PDF Al"
+    {
+        const Kapanis kapanis{*ana.bagc};
+        TServerMethods1Client proxy(*ana.bagc);
+        kit::Reader* r = proxy.Tahsilat(idno);
+        sirano = proxy.SanalposSiranoVer(idno);
+        hedef.disableControls();
+        hedef.loadReader(r->table());
+        hedef.enableControls();
+    }
+}

@@ -1,0 +1,50 @@
+// The account statement tab: the account's movements with a running balance the client computes, and
+// the ways into a movement's invoice or payment.
+#pragma once
+
+#include "kit/data/table.h"
+
+#include <QWidget>
+
+class QAction;
+class QMenu;
+class TForm1;
+
+namespace kit {
+class Connection;
+class Grid;
+} // namespace kit
+
+class EkstreSekmesi : public QWidget {
+    Q_OBJECT
+public:
+    EkstreSekmesi(TForm1& ana, QWidget* parent);
+
+    kit::Table EKSTRE;
+    kit::DataSource DataSource_EKSTRE{&EKSTRE};
+    kit::Grid* cxGrid5 = nullptr;
+    QMenu* popekstre = nullptr;
+    QAction* H1 = nullptr; // "Hareket İncele"
+
+    // Every time the tab is shown: the statement reloaded in the background.
+    void sccariekstreShow();
+    // On a worker: the statement into EKSTRE; true when it failed (an exception counts too).
+    bool CariEkstreAl(kit::Connection& baglanti, int carino);
+    // Writes the running balance into BAKIYE and its marker into D: "B" while the account owes, "A"
+    // while it is in credit, " " at exactly 0.
+    static void BakiyeHesapla(kit::Table& t);
+
+    // What a statement row opens, from its type name: 1 a payment, 2 an invoice, 0 nothing.
+    static int HareketTuru(const QString& turadi);
+    void H1Click(); // also the grid's double-click
+    void FaturaGoster(int idno);
+    // Each loads one table over the main connection; false when it could not be opened.
+    bool FaturaAl(kit::Table& hedef, int idno);
+    bool FaturaAltAl(kit::Table& hedef, int idno);
+    void TahsilatGoster(int idno);
+    // The payment's entries and its card payment's number (0 when there is none).
+    void TahsilatAl(kit::Table& hedef, int idno, int& sirano);
+
+private:
+    TForm1& ana;
+};

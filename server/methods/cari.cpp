@@ -1,0 +1,309 @@
+// Account: CariEkstreVer (statement), FaturaGetir and FaturaAltGetir (an invoice's lines and totals),
+// Tahsilat and SanalposSiranoVer (a payment's entries and its card payment), SAnalPosPdfVer (that
+// payment's receipt), CariDurumVer (the balance as text) and CariVadeGunGecmismiBul (the overdue warning).
+#include "auth/principal.h"
+#include "http/dispatch.h"
+#include "methods/cari.h"
+#include "methods/methods.h"
+#include "methods/sqltable.h"
+#include "store/store.h"
+
+#include <QDate>
+#include <QLocale>
+#include <QSqlQuery>
+#include <QVariant>
+
+#include <algorithm>
+#include <cmath>
+#include <deque>
+
+namespace srv {
+
+namespace {
+
+using wire::Type;
+
+wire::Column col(const char* utf8Name, Type t) { return {QString::fromUtf8(utf8Name), t, 0}; }
+
+const std::vector<wire::Column>& statementColumns()
+{
+    // BAKIYE and D are the client's: it writes the running balance and its marker into every row.
+    static const std::vector<wire::Column> c = columns({
+        {"CARINO", Type::Integer}, {"TARIH", Type::Date},  {"TURADI", Type::Text}, {"EVRAK", Type::Text},
+        {"BORC", Type::Float},     {"ALACAK", Type::Float}, {"KUR", Type::Text},    {"BAKIYE", Type::Float},
+        {"D", Type::Text},         {"IDNO", Type::Integer}, {"ACIKLAMA", Type::Text}, {"VADE", Type::Date},
+    });
+    return c;
+}
+
+const std::vector<wire::Column>& invoiceLineColumns()
+{
+    static const std::vector<wire::Column> c = columns({
+        {"OEMNO", Type::Text},
+        {"STOKADI", Type::Text},
+        {"FINISHKOD", Type::Text},
+        {"MARKA", Type::Text},
+        {"MODEL", Type::Text},
+        {"ANAGRUP", Type::Text},
+        {"BIRIM", Type::Text},
+        {"STOKHAR_MIKTAR", Type::Float},
+        {"STOKHAR_TLBIRIMFIYATI", Type::Float},
+        {"STOKHAR_TLTUTAR", Type::Float},
+        {"STOKHAR_INDIRIM1", Type::Float},
+        {"STOKHAR_INDIRIM2", Type::Float},
+        {"KDV", Type::Float},
+        {"STOKHAR_TOPLAMINDIRIM", Type::Float},
+        {"STOKHAR_TOPLAMMASRAF", Type::Float},
+        {"STOKHAR_NETTLBIRIMFIYATI", Type::Float},
+        {"STOKHAR_NETTLTUTAR", Type::Float},
+        {"OZELKOD", Type::Text},
+        {"BARKOD", Type::Text},
+        {"STOKHAR_HAREKETTARIHI", Type::Date},
+        {"STOKHAR_HAREKETTIPI2", Type::Text},
+        {"EVRAKNO", Type::Text},
+        {"STOKHAR_TLVERGI", Type::Float},
+        {"IRSALIYEEVRAKNO", Type::Text},
+        {"STOKHAR_IRSTARIHI", Type::Date},
+        {"SATIRACIKLMASI", Type::Text},
+        {"STOKHAR_SAAT", Type::Text},
+        {"STOKHAR_VADE", Type::Integer},
+        {"SIPARISEVRAKNO", Type::Integer},
+        {"SIPARISTARIHI", Type::Date},
+        {"IRSALIYETIP2", Type::Text},
+        {"STOKHAR_INDIRIM3", Type::Float},
+        {"STOKHAR_INDIRIM4", Type::Float},
+        {"STOKHAR_INDIRIM5", Type::Float},
+        {"STOKHAR_INDIRIM6", Type::Float},
+        {"STOKHAR_INDIRIM7", Type::Float},
+        {"STOKHAR_INDIRIM8", Type::Float},
+        {"STOKHAR_DOVIZBIRIMFIYATI", Type::Float},
+        {"STOKHAR_DOVIZVERGI", Type::Float},
+        {"STOKHAR_DOVIZTUTAR", Type::Float},
+        {"STOKHAR_PARTI", Type::Text},
+        {"STOKHAR_BEDEN", Type::Text},
+        {"STOKHAR_RENK", Type::Text},
+        {"STOKHAR_MASRAF1", Type::Float},
+        {"STOKHAR_MASRAF2", Type::Float},
+        {"STOKHAR_DOVIZTOPLAMINDIRIM", Type::Float},
+        {"STOKHAR_DOVIZTOPLAMMASRAF", Type::Float},
+        {"STOKHAR_NETDOVIZBIRIMFIYATI", Type::Float},
+        {"STOKHAR_NETDOVIZTUTAR", Type::Float},
+        {"STOKHAR_KURTL", Type::Float},
+        {"SIPARISTIPI", Type::Text},
+        {"IRSALIYETIPINO", Type::Integer},
+        {"STOKCARIKOD", Type::Text},
+        {"SUBE_NO", Type::Integer},
+        {"STOKHAR_CARINO", Type::Integer},
+        {"KUR_KURSIMGE", Type::Text},
+        {"SATICIADI", Type::Text},
+        {"URETICIKODU", Type::Text},
+        {"DPKOD", Type::Text},
+        {"ENADI", Type::Text},
+        {"PKOD", Type::Text},
+        {"BELGENO", Type::Text},
+        {"IDNO", Type::Integer},
+    });
+    return c;
+}
+
+const std::vector<wire::Column>& invoiceTotalColumns()
+{
+    static const std::vector<wire::Column> c = columns({
+        {"TOPLAM", Type::Float}, {"TOPLAMINDIRIM", Type::Float}, {"MATRAH", Type::Float},
+        {"KDVTUTAR", Type::Float}, {"KDVDAHIL", Type::Float},
+    });
+    return c;
+}
+
+// The payment window shows the field names themselves as captions, so they are Turkish words.
+const std::vector<wire::Column>& paymentColumns()
+{
+    static const std::vector<wire::Column> c = {
+        col("Tarih", Type::Date),  col("Türü", Type::Text),   col("Cins", Type::Text),    col("Vade", Type::Date),
+        col("Tutar", Type::Float), col("Açıklama", Type::Text), col("EvrakNo", Type::Text), col("Ref", Type::Text),
+        col("Saat", Type::Text),   col("Kur", Type::Text),    col("KurTL", Type::Float),  col("Döviz Tutar", Type::Float),
+    };
+    return c;
+}
+
+QString amountText(double v)
+{
+    return QLocale(QLocale::Turkish, QLocale::Turkey).toString(v, 'f', 2);
+}
+
+// Runs a query bound to values then the scope's values.
+// Runs a query whose WHERE clause ends with the scope condition, bound to values then the scope's
+// values; tail (without parameters) follows the condition.
+QSqlQuery scoped(Call& c, const QString& sql, const QVariantList& values, const auth::ScopeCondition& scope,
+                 const QString& tail = {})
+{
+    QSqlQuery q = store::prepare(c.store.db(), sql + scope.sql + tail);
+    for (const QVariant& v : values)
+        q.addBindValue(v);
+    for (const QVariant& v : scope.values)
+        q.addBindValue(v);
+    store::exec(q);
+    return q;
+}
+
+} // namespace
+
+Gecikme gecikmeHesapla(const std::vector<CariHareketi>& hareketler, const QDate& bugun, int toleransGun)
+{
+    struct Acik {
+        double kalan;
+        QDate vade;
+    };
+    std::deque<Acik> acik;
+    double alacak = 0; // credit not yet set against a debt
+    for (const CariHareketi& h : hareketler) {
+        if (h.borc > 0) {
+            double kalan = h.borc;
+            const double mahsup = std::min(kalan, alacak);
+            kalan -= mahsup;
+            alacak -= mahsup;
+            if (kalan > 0.005)
+                acik.push_back({kalan, h.vade.isValid() ? h.vade : h.tarih});
+        }
+        double odeme = h.alacak;
+        while (odeme > 0 && !acik.empty()) {
+            const double mahsup = std::min(odeme, acik.front().kalan);
+            acik.front().kalan -= mahsup;
+            odeme -= mahsup;
+            if (acik.front().kalan <= 0.005)
+                acik.pop_front();
+        }
+        alacak += odeme;
+    }
+    Gecikme g;
+    for (const Acik& a : acik)
+        if (a.vade.addDays(toleransGun) < bugun) {
+            g.tutar += a.kalan;
+            if (!g.enEskiVade.isValid() || a.vade < g.enEskiVade)
+                g.enEskiVade = a.vade;
+        }
+    g.tutar = std::round(g.tutar * 100) / 100;
+    return g;
+}
+
+QString gecikmeYazisi(const Gecikme& g, const QDate& bugun)
+{
+    if (g.tutar < 0.01 || !g.enEskiVade.isValid())
+        return {};
+    return QStringLiteral("Vadesi geçmiş %1 TL borcunuz bulunmaktadır. En eski vade tarihi: %2 (%3 gün gecikme)")
+        .arg(amountText(g.tutar), g.enEskiVade.toString(QStringLiteral("dd.MM.yyyy")))
+        .arg(g.enEskiVade.daysTo(bugun));
+}
+
+void registerCari(Dispatcher& d)
+{
+    // The account's movements in the order they happened; the dispatcher has checked the account.
+    d.handle("CariEkstreVer", [](Call& c) {
+        QSqlQuery q = store::prepare(c.store.db(), QStringLiteral(
+            "SELECT CARINO, TARIH, TURADI, EVRAK, BORC, ALACAK, KUR, 0, ' ', IDNO, ACIKLAMA, VADE "
+            "FROM CARIHAREKET WHERE CARINO = ? ORDER BY TARIH, IDNO"));
+        q.addBindValue(c.in.integer("carino"));
+        store::exec(q);
+        writeTable(c.out, q, statementColumns());
+    });
+
+    // The lines of an invoice of that account; another dealer's invoice has none.
+    d.handle("FaturaGetir", [](Call& c) {
+        const auth::ScopeCondition scope = auth::scopeCondition(*c.caller, QStringLiteral("F.CARINO"));
+        QSqlQuery q = scoped(c, QStringLiteral(
+            "SELECT S.OEMNO, S.ADI, S.FINISHKOD, S.MARKA, S.MODEL, S.ANAGRUP, S.BIRIM, H.STOKHAR_MIKTAR, "
+            "H.STOKHAR_TLBIRIMFIYATI, H.STOKHAR_TLTUTAR, H.STOKHAR_INDIRIM1, H.STOKHAR_INDIRIM2, H.STOKHAR_KDV, "
+            "H.STOKHAR_TOPLAMINDIRIM, H.STOKHAR_TOPLAMMASRAF, H.STOKHAR_NETTLBIRIMFIYATI, H.STOKHAR_NETTLTUTAR, "
+            "S.OZELKOD, S.BARKOD, H.STOKHAR_HAREKETTARIHI, F.EVRAKCINSI, F.EVRAKNO, H.STOKHAR_TLVERGI, "
+            "F.IRSALIYEEVRAKNO, F.IRSALIYETARIHI, H.SATIRACIKLAMASI, H.STOKHAR_SAAT, H.STOKHAR_VADE, F.SIPARISIDNO, "
+            "O.TARIH, F.IRSALIYETIP2, H.STOKHAR_INDIRIM3, H.STOKHAR_INDIRIM4, 0, 0, 0, 0, "
+            "H.STOKHAR_TLBIRIMFIYATI / H.STOKHAR_KURTL, H.STOKHAR_TLVERGI / H.STOKHAR_KURTL, "
+            "H.STOKHAR_TLTUTAR / H.STOKHAR_KURTL, '', '', '', H.STOKHAR_MASRAF1, H.STOKHAR_MASRAF2, "
+            "H.STOKHAR_TOPLAMINDIRIM / H.STOKHAR_KURTL, H.STOKHAR_TOPLAMMASRAF / H.STOKHAR_KURTL, "
+            "H.STOKHAR_NETTLBIRIMFIYATI / H.STOKHAR_KURTL, H.STOKHAR_NETTLTUTAR / H.STOKHAR_KURTL, H.STOKHAR_KURTL, "
+            "CASE WHEN F.SIPARISIDNO IS NULL THEN '' ELSE 'B2B' END, 0, S.KOD, 0, H.STOKHAR_CARINO, H.STOKHAR_KUR, "
+            "COALESCE(T.ADI, ''), S.URETICIKODU, S.DPKOD, S.DIGERADI, S.PKOD, F.BELGENO, F.IDNO "
+            "FROM STOKHAR H JOIN FATURA F ON F.IDNO = H.FATURAIDNO JOIN STOK S ON S.STOK_STOKNO = H.STOKHAR_STOKNO "
+            "LEFT JOIN SATICI T ON T.SATICINO = F.SATICINO LEFT JOIN SIPARIS O ON O.IDNO = F.SIPARISIDNO "
+            "WHERE F.IDNO = ? AND F.CARINO = ? AND "),
+            {c.in.integer("idnosu"), c.in.integer("carino")}, scope, QStringLiteral(" ORDER BY H.STOKHAR_NO"));
+        writeTable(c.out, q, invoiceLineColumns());
+    });
+
+    // An invoice's totals, one row; none for another dealer's invoice.
+    d.handle("FaturaAltGetir", [](Call& c) {
+        const auth::ScopeCondition scope = auth::scopeCondition(*c.caller, QStringLiteral("F.CARINO"));
+        QSqlQuery q = scoped(c, QStringLiteral(
+            "SELECT F.TOPLAM, F.TOPLAMINDIRIM, F.MATRAH, F.KDVTUTAR, F.KDVDAHIL FROM FATURA F WHERE F.IDNO = ? AND "),
+            {c.in.integer("idnosu")}, scope);
+        writeTable(c.out, q, invoiceTotalColumns());
+    });
+
+    // The entries of a payment or collection; none for another dealer's.
+    d.handle("Tahsilat", [](Call& c) {
+        const auth::ScopeCondition scope = auth::scopeCondition(*c.caller, QStringLiteral("H.CARINO"));
+        QSqlQuery q = scoped(c, QStringLiteral(
+            "SELECT T.TARIH, T.TURU, T.CINS, T.VADE, T.TUTAR, T.ACIKLAMA, T.EVRAKNO, T.REF, T.SAAT, T.KUR, T.KURTL, "
+            "T.DOVIZTUTAR FROM TAHSILAT T JOIN CARIHAREKET H ON H.IDNO = T.IDNO WHERE T.IDNO = ? AND "),
+            {c.in.integer("idnosu")}, scope);
+        writeTable(c.out, q, paymentColumns());
+    });
+
+    // The card payment behind a collection, 0 when there is none (or it is another dealer's).
+    d.handle("SanalposSiranoVer", [](Call& c) {
+        const auth::ScopeCondition scope = auth::scopeCondition(*c.caller, QStringLiteral("H.CARINO"));
+        QSqlQuery q = scoped(c, QStringLiteral(
+            "SELECT MIN(T.SANALPOSNO) FROM TAHSILAT T JOIN CARIHAREKET H ON H.IDNO = T.IDNO "
+            "WHERE T.IDNO = ? AND T.SANALPOSNO IS NOT NULL AND "),
+            {c.in.integer("idnosu")}, scope);
+        c.out.integer(q.next() && !q.value(0).isNull() ? q.value(0).toInt() : 0);
+    });
+
+    // The stored receipt of a card payment; empty (length 0) for another dealer's or a missing one.
+    d.handle("SAnalPosPdfVer", [](Call& c) {
+        const auth::ScopeCondition scope = auth::scopeCondition(*c.caller, QStringLiteral("P.CARINO"));
+        QSqlQuery q = scoped(c, QStringLiteral("SELECT P.DEKONT FROM SANALPOS P WHERE P.SIRANO = ? AND "),
+                             {c.in.integer("sirano")}, scope);
+        const QByteArray pdf = q.next() ? q.value(0).toByteArray() : QByteArray();
+        c.out.largeint(pdf.size());
+        c.out.stream(pdf);
+    });
+
+    // The account's balance as the payment page shows it: "12.345,67 TL (B)", B owed, A in credit.
+    d.handle("CariDurumVer", [](Call& c) {
+        QSqlQuery q = store::prepare(c.store.db(), QStringLiteral(
+            "SELECT COALESCE(SUM(BORC), 0) - COALESCE(SUM(ALACAK), 0) FROM CARIHAREKET WHERE CARINO = ?"));
+        q.addBindValue(c.in.integer("carino"));
+        store::exec(q);
+        const double bakiye = q.next() ? std::round(q.value(0).toDouble() * 100) / 100 : 0;
+        QString text = amountText(std::abs(bakiye)) + QStringLiteral(" TL");
+        if (bakiye >= 0.01)
+            text += QStringLiteral(" (B)");
+        else if (bakiye <= -0.01)
+            text += QStringLiteral(" (A)");
+        c.out.text(text);
+    });
+
+    // The overdue warning: empty unless some debt is unpaid past its due date (plus the account's
+    // tolerance days).
+    d.handle("CariVadeGunGecmismiBul", [](Call& c) {
+        const int carino = c.in.integer("carino");
+        QSqlQuery t = store::prepare(c.store.db(), QStringLiteral("SELECT VADEKONTROLGUN FROM CARI WHERE CARINO = ?"));
+        t.addBindValue(carino);
+        store::exec(t);
+        const int tolerans = t.next() ? t.value(0).toInt() : 0;
+        QSqlQuery q = store::prepare(c.store.db(), QStringLiteral(
+            "SELECT TARIH, VADE, BORC, ALACAK FROM CARIHAREKET WHERE CARINO = ? ORDER BY TARIH, IDNO"));
+        q.addBindValue(carino);
+        store::exec(q);
+        std::vector<CariHareketi> hareketler;
+        while (q.next())
+            hareketler.push_back({QDate::fromString(q.value(0).toString().left(10), Qt::ISODate),
+                                  QDate::fromString(q.value(1).toString().left(10), Qt::ISODate), q.value(2).toDouble(),
+                                  q.value(3).toDouble()});
+        const QDate bugun = QDate::currentDate();
+        c.out.text(gecikmeYazisi(gecikmeHesapla(hareketler, bugun, tolerans), bugun));
+    });
+}
+
+} // namespace srv

@@ -1,0 +1,34 @@
+// The demo card-payment page: what the program sends arrives decoded and escaped, and nothing is paid.
+#include "support/test_server.h"
+
+#include <QString>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+TEST(WebOdeme, ShowsTheDecodedValuesEscapedAndTakesNoPayment)
+{
+    srvtest::Options o;
+    o.demo = false;
+    srvtest::TestServer server(o);
+    // What the program sends: UTF-8 percent-encoded values.
+    const srvtest::Reply r = server.webGet(
+        "/pelvano.html?carino=1501&sube=MERKEZ&firmasi=%C3%96z%20G%C3%BCne%C5%9F%20%26%20O%C4%9Fullar%C4%B1%20%3Cb%3E"
+        "&bakiye=12.345%2C67%20TL%20%28B%29");
+    ASSERT_EQ(r.status, 200);
+    const QString page = QString::fromStdString(r.body);
+    EXPECT_TRUE(page.contains(QStringLiteral("<td id=\"carino\">1501</td>"))) << r.body;
+    EXPECT_TRUE(page.contains(QStringLiteral("<td id=\"sube\">MERKEZ</td>")));
+    EXPECT_TRUE(page.contains(QStringLiteral("<td id=\"firmasi\">Öz Güneş &amp; Oğulları &lt;b&gt;</td>")));
+    EXPECT_TRUE(page.contains(QStringLiteral("<td id=\"bakiye\">12.345,67 TL (B)</td>")));
+    EXPECT_TRUE(page.contains(QStringLiteral("ödeme almaz")));
+    EXPECT_FALSE(page.contains(QStringLiteral("<form method=\"post\"")));
+
+    // Without values the page still answers, empty; it takes no posted payment.
+    EXPECT_EQ(server.webGet("/pelvano.html").status, 200);
+    srvtest::HttpConnection c(server.webPort());
+    EXPECT_EQ(c.request("POST", "/pelvano.html", "kart=1").status, 405);
+}
+
+} // namespace
