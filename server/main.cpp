@@ -4,6 +4,7 @@
 #include "http/options.h"
 #include "http/server.h"
 #include "mail/outbox.h"
+#include "methods/duyuru.h"
 #include "store/store.h"
 
 #include <QCoreApplication>
@@ -55,6 +56,8 @@ int main(int argc, char** argv)
         }
         for (auto& w : cl.workstations)
             w.carino = demo::bindWorkstation(store, w.identity, w.carino);
+        if (cl.tanitim.any())
+            return srv::duyuru::komutSatiriUygula(store, cl.tanitim);
         if (cl.listOutbox) {
             std::fputs(mail::listing(store).c_str(), stdout);
             return 0;

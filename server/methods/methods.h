@@ -19,4 +19,5 @@ inline constexpr int kStokAraSatirSiniri = 500;
 // then types one more word.
 inline constexpr int kStokAraAciklamaSiniri = 100;
 void registerIstek(Dispatcher& d);  // dealer card, mail and password-change requests to the outbox
+void registerDuyuru(Dispatcher& d); // announcements, counts, opening advertisements, banners, news line
 } // namespace srv
