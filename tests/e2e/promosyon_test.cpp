@@ -168,8 +168,9 @@ TEST_F(DuyuruTest, BannerSizesFollowThePictures)
         });
         EXPECT_EQ(form->Panel5->height(), c.panel) << c.alt.size();
         EXPECT_EQ(form->RealTimeMarquee1->isVisible(), c.gorunur) << c.alt.size();
-        if (c.gorunur)
+        if (c.gorunur) {
             EXPECT_EQ(form->RealTimeMarquee1->height(), c.marquee);
+        }
         EXPECT_EQ(form->RxGIFAnimator2->height(), c.serit) << c.alt.size();
         EXPECT_EQ(form->kayanyazi->height(), 40);
     }
@@ -323,3 +324,4 @@ TEST_F(DuyuruTest, ANewsLineLinkOpensThroughTheShell)
 }
 
 } // namespace
+int main(int argc, char** argv) { return runQtTests(argc, argv); }
