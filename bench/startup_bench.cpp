@@ -4,6 +4,7 @@
 // demo's promotions and one with none. Prints its figures.
 #include "app/tabpainter.h"
 #include "app/unit1.h"
+#include "demo/demo.h"
 #include "kit/ui/modal.h"
 #include "kit/ui/style.h"
 #include "session/girisformu.h"
@@ -16,7 +17,6 @@
 #include <QLineEdit>
 #include <QProcess>
 #include <QPushButton>
-#include <QSqlQuery>
 #include <QStyleFactory>
 #include <QTemporaryDir>
 
@@ -88,14 +88,13 @@ int main(int argc, char** argv)
     srvtest::TestServer bare(o);
     for (const char* table : {"DUYURU", "BANNER", "KAYANYAZI"})
         srvtest::scalar(bare.store(), QStringLiteral("DELETE FROM %1").arg(QLatin1String(table)));
-    QSqlQuery q(server.store().db());
-    q.prepare(QStringLiteral("SELECT k.KULLANICIADI, k.SIFRE FROM KULLANICI k JOIN BILGISAYAR b ON b.KULLANICINO = k.SIRANO WHERE b.BILGISAYARID = ?"));
-    q.addBindValue(kIstasyon);
-    if (!q.exec() || !q.next()) {
+    // The stored password is a hash: the demo's plain one comes from its seed.
+    const demo::Credentials c = demo::credentialsFor(server.store(), kIstasyon);
+    if (c.user.isEmpty() || c.password.isEmpty()) {
         std::fprintf(stderr, "no demo user bound\n");
         return 1;
     }
-    const QString user = q.value(0).toString(), pass = q.value(1).toString();
+    const QString user = c.user, pass = c.password;
 
     const int runs = 7;
     std::vector<double> toDialog, toWindow, bareProcess, toContent, toContentBare, toWindowBare;
