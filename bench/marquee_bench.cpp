@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QImage>
 #include <QTextStream>
 #include <QTimer>
 
@@ -137,6 +138,39 @@ int main(int argc, char** argv)
     runFor(1000);
     printGaps(out, "UI thread blocked 500 ms at once", log.gaps());
     m.SetActive(false);
+
+    // The main window's pair at its width: the news line (HTML, Arial 24 px, 40 px high) and the
+    // bottom banner (an owner-drawn 1200 x 40 bitmap) scrolling together.
+    m.hide();
+    QWidget pair;
+    pair.resize(1366, 80);
+    TRealTimeMarquee banner(&pair), news(&pair);
+    banner.setGeometry(0, 0, 1366, 40);
+    news.setGeometry(0, 40, 1366, 40);
+    QFont f(QStringLiteral("Arial"));
+    f.setPixelSize(24);
+    news.setFont(f);
+    news.SetSpacing(5);
+    TMarqueeItem* line = news.Items()->Add();
+    line->SetText(QStringLiteral("<b>Tezval Otomotiv</b> bayilerine duyurulur: <font color=\"#D20001\">fren grubunda %10 kampanya</font> "
+                                 "ay sonuna kadar sürüyor. &nbsp; &bull; &nbsp; Kampanya ayrıntıları: "
+                                 "<a href=\"https://www.tezval.example/kampanyalar\"><u>tezval.example/kampanyalar</u></a>"));
+    line->SetStyle(msHTML);
+    QImage picture(1200, 40, QImage::Format_RGB32);
+    picture.fill(QColor(200, 30, 30));
+    banner.SetSpacing(5);
+    banner.Items()->Add()->SetStyle(msOwnerDraw);
+    banner.SetOnDrawItem([picture](TRealTimeMarquee*, TMarqueeItem*, TMarqueeBitmap& b) { b.Image = picture; });
+    pair.show();
+    news.SetActive(true);
+    banner.SetActive(true);
+    runFor(500);
+    const double pairCpu = runFor(10000);
+    out << "news line and bottom banner scrolling together at 1366 px, 10 s: CPU " << QString::number(pairCpu * 1000, 'f', 1)
+        << " ms = " << QString::number(pairCpu / 10 * 100, 'f', 2) << " % of one core; their own share "
+        << QString::number((pairCpu - idleCpu) / 10 * 100, 'f', 2) << " % (target < 3 %)\n";
+    news.SetActive(false);
+    banner.SetActive(false);
     out.flush();
     return 0;
 }

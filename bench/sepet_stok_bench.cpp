@@ -74,6 +74,9 @@ int main(int argc, char** argv)
     form.resize(1366, 768);
     form.show();
     QApplication::processEvents();
+    // The start-up content is fetched behind the window; the measurements start after it.
+    while (!form.baslangicBitti)
+        QApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 5);
 
     // ---- search: Enter to the filled, painted grid, against the bare call on an open clone ----
     const QString aranan = QStringLiteral("FREN");

@@ -1,7 +1,10 @@
 // Start-up times of the client against an in-process demo server: from process start to the sign-in
-// dialog on screen, and from pressing "Giriş" to the main window on screen. Prints its figures.
+// dialog on screen, from pressing "Giriş" to the main window on screen, and to the start-up content
+// (news line, banners, advertisement count, notification counts) fetched, against a server with the
+// demo's promotions and one with none. Prints its figures.
 #include "app/tabpainter.h"
 #include "app/unit1.h"
+#include "demo/demo.h"
 #include "kit/ui/modal.h"
 #include "kit/ui/style.h"
 #include "session/girisformu.h"
@@ -14,7 +17,6 @@
 #include <QLineEdit>
 #include <QProcess>
 #include <QPushButton>
-#include <QSqlQuery>
 #include <QStyleFactory>
 #include <QTemporaryDir>
 
@@ -55,7 +57,12 @@ int child(int argc, char** argv, int port, const QString& user, const QString& p
     form.FormCreate();
     form.show();
     QApplication::processEvents();
-    std::printf("pressed %lld\nwindow %lld\n", static_cast<long long>(pressed), static_cast<long long>(now()));
+    const qint64 window = now();
+    // The window is usable from here; the start-up content arrives behind it.
+    while (!form.baslangicBitti)
+        QApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 5);
+    std::printf("pressed %lld\nwindow %lld\ncontent %lld\n", static_cast<long long>(pressed), static_cast<long long>(window),
+                static_cast<long long>(now()));
     std::fflush(stdout);
     return 0;
 }
@@ -77,44 +84,58 @@ int main(int argc, char** argv)
     srvtest::Options o;
     o.workstations = {{kIstasyon, 0}};
     srvtest::TestServer server(o);
-    QSqlQuery q(server.store().db());
-    q.prepare(QStringLiteral("SELECT k.KULLANICIADI, k.SIFRE FROM KULLANICI k JOIN BILGISAYAR b ON b.KULLANICINO = k.SIRANO WHERE b.BILGISAYARID = ?"));
-    q.addBindValue(kIstasyon);
-    if (!q.exec() || !q.next()) {
+    // The same demo without any announcement, advertisement, banner or news text.
+    srvtest::TestServer bare(o);
+    for (const char* table : {"DUYURU", "BANNER", "KAYANYAZI"})
+        srvtest::scalar(bare.store(), QStringLiteral("DELETE FROM %1").arg(QLatin1String(table)));
+    // The stored password is a hash: the demo's plain one comes from its seed.
+    const demo::Credentials c = demo::credentialsFor(server.store(), kIstasyon);
+    if (c.user.isEmpty() || c.password.isEmpty()) {
         std::fprintf(stderr, "no demo user bound\n");
         return 1;
     }
-    const QString user = q.value(0).toString(), pass = q.value(1).toString();
+    const QString user = c.user, pass = c.password;
 
     const int runs = 7;
-    std::vector<double> toDialog, toWindow, bareProcess;
-    for (int i = 0; i < runs; ++i) {
-        // A process that does nothing, for the floor of starting any program here.
-        QProcess bare;
-        const qint64 b0 = now();
-        bare.start(QStringLiteral("/bin/true"), {});
-        bare.waitForFinished();
-        bareProcess.push_back(double(now() - b0));
-
+    std::vector<double> toDialog, toWindow, bareProcess, toContent, toContentBare, toWindowBare;
+    // One client run against a server: false when the child failed.
+    const auto runChild = [&](const srvtest::TestServer& s, qint64& start, qint64& dialog, qint64& pressed, qint64& window,
+                              qint64& content) {
         QProcess p;
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         if (!env.contains(QStringLiteral("QT_QPA_PLATFORM")))
             env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
         p.setProcessEnvironment(env);
-        const qint64 start = now();
-        p.start(QCoreApplication::applicationFilePath(),
-                {QStringLiteral("--child"), QString::number(server.port()), user, pass});
+        start = now();
+        p.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--child"), QString::number(s.port()), user, pass});
         if (!p.waitForFinished(30000) || p.exitCode() != 0) {
             std::fprintf(stderr, "child failed: %s\n", p.readAllStandardError().constData());
-            return 1;
+            return false;
         }
-        qint64 dialog = 0, pressed = 0, window = 0;
         for (const QByteArray& line : p.readAllStandardOutput().split('\n')) {
             const QList<QByteArray> w = line.split(' ');
             if (w.size() != 2)
                 continue;
-            (w[0] == "dialog" ? dialog : w[0] == "pressed" ? pressed : window) = w[1].toLongLong();
+            (w[0] == "dialog" ? dialog : w[0] == "pressed" ? pressed : w[0] == "window" ? window : content) = w[1].toLongLong();
         }
+        return true;
+    };
+    for (int i = 0; i < runs; ++i) {
+        // A process that does nothing, for the floor of starting any program here.
+        QProcess none;
+        const qint64 b0 = now();
+        none.start(QStringLiteral("/bin/true"), {});
+        none.waitForFinished();
+        bareProcess.push_back(double(now() - b0));
+
+        qint64 start = 0, dialog = 0, pressed = 0, window = 0, content = 0;
+        if (!runChild(bare, start, dialog, pressed, window, content))
+            return 1;
+        toWindowBare.push_back(double(window - pressed));
+        toContentBare.push_back(double(content - pressed));
+        if (!runChild(server, start, dialog, pressed, window, content))
+            return 1;
+        toContent.push_back(double(content - pressed));
         toDialog.push_back(double(dialog - start));
         toWindow.push_back(double(window - pressed));
     }
@@ -122,5 +143,10 @@ int main(int argc, char** argv)
     std::printf("empty process start and exit:        median %6.1f ms\n", median(bareProcess));
     std::printf("process start -> sign-in dialog shown: median %6.1f ms (target < 1000)\n", median(toDialog));
     std::printf("\"Giriş\" pressed -> main window shown:   median %6.1f ms (target < 1000)\n", median(toWindow));
+    std::printf("\"Giriş\" pressed -> start-up content fetched, demo promotions: median %6.1f ms (target < 1000)\n",
+                median(toContent));
+    std::printf("\"Giriş\" pressed -> start-up content fetched, no promotions:   median %6.1f ms (window shown %6.1f ms)\n",
+                median(toContentBare), median(toWindowBare));
+    std::printf("content with promotions / without: %.2f\n", median(toContentBare) > 0 ? median(toContent) / median(toContentBare) : 0.0);
     return 0;
 }

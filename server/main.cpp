@@ -5,6 +5,7 @@
 #include "http/options.h"
 #include "http/server.h"
 #include "mail/outbox.h"
+#include "methods/duyuru.h"
 #include "store/store.h"
 
 #include <QCoreApplication>
@@ -82,6 +83,8 @@ int main(int argc, char** argv)
                 return 1;
             }
         }
+        if (cl.tanitim.any())
+            return srv::duyuru::komutSatiriUygula(store, cl.tanitim);
         if (cl.listOutbox) {
             std::fputs(mail::listing(store).c_str(), stdout);
             return 0;

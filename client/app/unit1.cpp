@@ -9,6 +9,10 @@
 #include "catalogue/urunsekmesi.h"
 #include "orders/bakiyesiparisler.h"
 #include "orders/oncekisekmesi.h"
+#include "promotions/duyurusekmesi.h"
+#include "promotions/gifresim.h"
+#include "promotions/tanitim.h"
+#include "widgets/realtimemarquee.h"
 #include "kit/net/connection.h"
 #include "kit/ui/busyindicator.h"
 #include "kit/ui/modal.h"
@@ -66,6 +70,10 @@ TForm1::TForm1(const ProgramAyari& a, QWidget* parent) : QMainWindow(parent), ba
     v->setSpacing(0);
     v->addWidget(baslikPaneliKur());
     v->addWidget(aramaPaneliKur());
+    RxGIFAnimator2 = new TGifResim(central);
+    RxGIFAnimator2->setObjectName(QStringLiteral("RxGIFAnimator2"));
+    RxGIFAnimator2->setFixedHeight(0);
+    v->addWidget(RxGIFAnimator2);
     sekmeleriKur();
     v->addWidget(sPageControl1, 1);
     v->addWidget(durumPaneliKur());
@@ -113,9 +121,11 @@ QWidget* TForm1::baslikPaneliKur()
     grid->setColumnStretch(1, 1);
     h->addLayout(grid, 1);
 
-    GifResim1 = label(QString(), Panel1, "GifResim1");
-    GifResim1->setFixedSize(468, 90);
-    GifResim1->setAlignment(Qt::AlignCenter);
+    GifResim1 = new TGifResim(Panel1);
+    GifResim1->setObjectName(QStringLiteral("GifResim1"));
+    GifResim1->setFixedSize(409, 94);
+    GifResim1->setScaledContents(true);
+    GifResim1->SetAnimate(true);
     GifResim1->setStyleSheet(QStringLiteral("#GifResim1 { background: #f4f7fa; border: 1px solid #c9d3dd; }"));
     h->addWidget(GifResim1);
 
@@ -232,6 +242,8 @@ void TForm1::sekmeleriKur()
     ekstreSekmesi = new EkstreSekmesi(*this, sccariekstre);
     icine(sccariekstre, ekstreSekmesi);
     SanalPosSayfasiKur(ss);
+    duyuruSekmesi = new DuyuruSekmesi(*this, sTabSheetduyuru);
+    icine(sTabSheetduyuru, duyuruSekmesi);
     // "Siparişleri Göster" of the stock list opens all orders of the product.
     connect(stokSekmesi, &StokSekmesi::siparisleriGoster, this,
             [this](int stokno) { kit::runReported([this, stokno] { oncekiSekmesi->TumSiparislerGoster(stokno); }); });
@@ -258,6 +270,8 @@ void TForm1::sekmeGosterildi(int index)
         ekstreSekmesi->sccariekstreShow();
     else if (page == ss)
         ssShow(*this);
+    else if (page == sTabSheetduyuru)
+        duyuruSekmesi->sTabSheetduyuruShow();
 }
 
 void TForm1::sTabbakiyelerShow()
@@ -298,14 +312,34 @@ QWidget* TForm1::haberPaneliKur()
     Panel5->setObjectName(QStringLiteral("Panel5"));
     Panel5->setFixedHeight(40);
     Panel5->setStyleSheet(QStringLiteral("#Panel5 { background: #0f3a63; }"));
-    auto* h = new QHBoxLayout(Panel5);
-    h->setContentsMargins(6, 0, 6, 0);
-    kayanyazi = label(QString(), Panel5, "kayanyazi");
+    auto* v = new QVBoxLayout(Panel5);
+    v->setContentsMargins(0, 0, 0, 0);
+    v->setSpacing(0);
+    // The bottom banner: hidden until the server sends a picture; its one item is drawn from Image3.
+    RealTimeMarquee1 = new TRealTimeMarquee(Panel5);
+    RealTimeMarquee1->setObjectName(QStringLiteral("RealTimeMarquee1"));
+    RealTimeMarquee1->SetSpacing(5);
+    RealTimeMarquee1->SetColor(QColor(255, 255, 255));
+    RealTimeMarquee1->Items()->Add()->SetStyle(msOwnerDraw);
+    RealTimeMarquee1->setFixedHeight(0);
+    RealTimeMarquee1->hide();
+    v->addWidget(RealTimeMarquee1, 1);
+    Image3 = label(QString(), Panel5, "Image3");
+    Image3->hide();
+    kayanyazi = new TRealTimeMarquee(Panel5);
+    kayanyazi->setObjectName(QStringLiteral("kayanyazi"));
     QFont f(QStringLiteral("Arial"));
     f.setPixelSize(24);
     kayanyazi->setFont(f);
-    kayanyazi->setStyleSheet(QStringLiteral("color: #ffffff;"));
-    h->addWidget(kayanyazi, 1);
+    kayanyazi->SetSpacing(5);
+    kayanyazi->SetColor(QColor(0xf4, 0xf7, 0xfa));
+    QPalette pal = kayanyazi->palette();
+    pal.setColor(QPalette::WindowText, QColor(0x0f, 0x3a, 0x63));
+    kayanyazi->setPalette(pal);
+    kayanyazi->setFixedHeight(40);
+    // A link in the news line opens through the desktop, as the program's other pages do.
+    kayanyazi->SetOnLink([](TRealTimeMarquee*, const QString& link) { kit::shellExecute(link); });
+    v->addWidget(kayanyazi);
     return Panel5;
 }
 
@@ -437,13 +471,18 @@ void TForm1::BaslangicCalistir()
     // The start-up content, fetched in a fixed order on a worker thread.
     // The work holds only a guarded pointer: the window may go while it runs.
     QPointer<TForm1> self(this);
-    Async([self] {
+    const BaslangicBaglami b = BaslangicBaglamiAl(*this);
+    Async([self, b] {
         // The pointer is only looked at on the UI thread, where the window is destroyed.
         Senkronize([self] {
             if (self)
                 self->AnaBilgiAl();
         });
-    }).Await(this, [] {});
+        TanitimIcerigiAl(b);
+    }).Await(this, [this] {
+        baslangicBitti = true;
+        AcilisReklamGoster(*this);
+    });
 }
 
 void TForm1::closeEvent(QCloseEvent* e)

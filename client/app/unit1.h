@@ -17,11 +17,14 @@ class QTabWidget;
 class QToolButton;
 class QWidget;
 class EkstreSekmesi;
+class DuyuruSekmesi;
 class KampanyaliSekmesi;
 class OncekiSekmesi;
 class SepetSekmesi;
 class StokSekmesi;
 class Tbakiyesiparisler;
+class TGifResim;
+class TRealTimeMarquee;
 class YenilerSekmesi;
 
 namespace kit {
@@ -56,7 +59,7 @@ public:
     QLabel* kullanicilbl = nullptr;
     QLabel* cariadilbl = nullptr;
     QLabel* saticilbl = nullptr;
-    QLabel* GifResim1 = nullptr;
+    TGifResim* GifResim1 = nullptr;
     QToolButton* Button3 = nullptr;
     QMenu* Genelmenu = nullptr;
     QAction* M1 = nullptr;
@@ -89,7 +92,10 @@ public:
     QWidget* ss = nullptr;
     QWidget* Panel3 = nullptr;
     QWidget* Panel5 = nullptr;
-    QLabel* kayanyazi = nullptr;
+    TRealTimeMarquee* kayanyazi = nullptr;
+    TRealTimeMarquee* RealTimeMarquee1 = nullptr; // the bottom banner, above the news line
+    QLabel* Image3 = nullptr;                     // holds the bottom banner's bitmap
+    TGifResim* RxGIFAnimator2 = nullptr;          // the strip above the tabs; height 0 without a picture
 
     // The tabs' own classes, inside their pages.
     StokSekmesi* stokSekmesi = nullptr;
@@ -105,6 +111,13 @@ public:
     void sTabbakiyelerHide(); // frees it when another tab is chosen
     void SipariBakiyeleriniz1Click();
     void BakiyeleriGoster(); // the balances as a dialog
+    DuyuruSekmesi* duyuruSekmesi = nullptr;
+
+    // The start-up run has fetched its content (set before the opening advertisements are shown).
+    bool baslangicBitti = false;
+
+    // The search button: runs the search of the search box as Enter would, when no search runs.
+    void SpeedButton2Click();
 
 protected:
     void closeEvent(QCloseEvent* e) override;
@@ -113,7 +126,6 @@ private:
     bool GirisYap(); // false when the process was ended
     void FormCloseQuery();
     void SpeedButton1Click();
-    void SpeedButton2Click();
     void sekmeGosterildi(int index); // the show and hide events of the tabs
     void G1Click();
     void M1Click();      // the mail form

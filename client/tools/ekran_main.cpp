@@ -10,6 +10,7 @@
 #include "catalogue/stoksekmesi.h"
 #include "orders/bakiyesiparisler.h"
 #include "orders/oncekisekmesi.h"
+#include "promotions/acilisreklam.h"
 #include "kit/data/grid.h"
 #include "kit/net/connection.h"
 #include "remote/proxim.h"
@@ -130,6 +131,18 @@ int main(int argc, char** argv)
         }
         if (d.objectName().startsWith(QLatin1String("ayrinti_")))
             wait(400); // the detail windows place and size themselves when they come up
+        if (auto* r = qobject_cast<Tacilisreklam*>(&d)) {
+            // The first opening advertisement once its picture has come, and the next one.
+            for (int i = 0; i < 50 && r->Yukleniyor(); ++i)
+                wait(100);
+            save(&d, d.objectName());
+            r->Button2->click();
+            for (int i = 0; i < 50 && r->Yukleniyor(); ++i)
+                wait(100);
+            save(&d, d.objectName() + QStringLiteral("-2"));
+            d.reject();
+            return;
+        }
         save(&d, d.objectName().isEmpty() ? QStringLiteral("dialog") : d.objectName());
         d.reject();
     });
@@ -149,6 +162,11 @@ int main(int argc, char** argv)
     form.resize(size.value(0).toInt(), size.value(1).toInt());
     form.show();
     wait(1500);
+    // The main window with the news line, the top strip and the bottom banner under way.
+    for (int i = 0; i < 100 && !form.baslangicBitti; ++i)
+        wait(100);
+    wait(2500);
+    save(&form, QStringLiteral("ana-pencere"));
 
     // A search as a dealer types it, in the window's size and in a narrower one.
     form.araedit->setText(QStringLiteral("FREN BALATA"));

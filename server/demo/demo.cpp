@@ -807,7 +807,8 @@ private:
         Insert yazi(db_, "KAYANYAZI", {"METIN", "SIRA"});
         yazi({u8("<b>Tezval Otomotiv</b> bayilerine duyurulur: <font color=\"#D20001\">fren grubunda %10 "
                  "kampanya</font> ay sonuna kadar sürüyor."), 1});
-        yazi({u8("Saat 16:00'ya kadar verilen siparişler aynı gün kargoya teslim edilir."), 2});
+        yazi({u8("Saat 16:00'ya kadar verilen siparişler aynı gün kargoya teslim edilir. Kampanya ayrıntıları: "
+                 "<a href=\"https://www.tezval.example/kampanyalar\"><u>tezval.example/kampanyalar</u></a>"), 2});
 
         Insert istek(db_, "ISTEK",
                      {"TARIH", "TUR", "BILGISAYARID", "CARINO", "BASLIK", "FIRMAADI", "ILCE", "SEHIR", "TELEFON",

@@ -2,6 +2,7 @@
 #include "http/options.h"
 
 #include <boost/asio/ip/address.hpp>
+#include <QStringList>
 
 #include <charconv>
 
@@ -156,6 +157,36 @@ CommandLine parseCommandLine(const std::vector<std::string>& args)
             c.listOutbox = true;
         } else if (name == "--sifre-onayla") {
             c.applyPassword = parseInt(value(), name, 1, 2147483647);
+        } else if (name == "--kayan-yazi") {
+            c.tanitim.kayanYaziDosyasi = local(value());
+            if (c.tanitim.kayanYaziDosyasi->isEmpty())
+                bad(name + " bir dosya adı bekliyor");
+        } else if (name == "--banner") {
+            const std::string v = value();
+            const auto eq = v.find('=');
+            if (eq == std::string::npos)
+                bad(name + " için N=DOSYA bekleniyordu: \"" + v + "\"");
+            CommandLine::Tanitim::Banner b;
+            b.no = parseInt(std::string_view(v).substr(0, eq), name + " N", 1, 3);
+            b.dosya = local(std::string_view(v).substr(eq + 1));
+            c.tanitim.bannerlar.push_back(std::move(b));
+        } else if (name == "--duyuru-ekle") {
+            const QStringList p = local(value()).split(QLatin1Char('|'));
+            if (p.size() != 4)
+                bad(name + " için \"TÜR|BAŞLIK|ARAMA|RESİM\" bekleniyordu");
+            CommandLine::Tanitim::Duyuru d;
+            d.tur = parseInt(p[0].trimmed().toStdString(), name + " TÜR", 1, 2);
+            d.baslik = p[1].trimmed();
+            d.arama = p[2]; // a search text is used as written
+            d.resimDosyasi = p[3].trimmed();
+            if (d.baslik.isEmpty())
+                bad(name + " bir başlık bekliyor");
+            c.tanitim.eklenecek.push_back(std::move(d));
+        } else if (name == "--duyuru-sil") {
+            c.tanitim.silinecek.push_back(parseInt(value(), name, 1, 2147483647));
+        } else if (name == "--duyurular") {
+            flag();
+            c.tanitim.listele = true;
         } else {
             bad("Bilinmeyen seçenek: " + name + " (yardım için --help)");
         }
@@ -200,6 +231,13 @@ std::string usage()
            "  --istasyon-bagla KIMLIK=KULLANICIADI   iş istasyonunu kullanıcıya bağlar ve çıkar (tekrarlanabilir)\n"
            "  --giden-kutusu                         giden kutusunu listeler ve çıkar\n"
            "  --sifre-onayla NO                      NO numaralı şifre isteğindeki şifreyi uygular ve çıkar\n"
+           "  --kayan-yazi DOSYA                     kayan yazıyı dosyadaki HTML metin yapar (boş dosya kaldırır) ve çıkar\n"
+           "  --banner N=DOSYA                       N. banner'ı dosyadaki resim yapar (1 üst sağ GIF, 2 üst şerit GIF,\n"
+           "                                         3 alt BMP; en çok 2 MB; N= kaldırır) ve çıkar (tekrarlanabilir)\n"
+           "  --duyuru-ekle \"TÜR|BAŞLIK|ARAMA|RESİM\"  duyuru (TÜR 1) ya da açılış reklamı (TÜR 2) ekler; ARAMA #KAMPANYA#,\n"
+           "                                         #YENİ# ya da aranacak metin; RESİM en çok 1 MB JPEG/PNG/GIF/BMP\n"
+           "  --duyuru-sil NO                        NO numaralı duyuruyu ya da reklamı siler (tekrarlanabilir)\n"
+           "  --duyurular                            duyuruları ve reklamları listeler ve çıkar\n"
            "  --help                                 bu yardım\n";
 }
 

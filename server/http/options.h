@@ -58,6 +58,23 @@ struct CommandLine {
     bool administers() const { return !newDealers.empty() || !newUsers.empty() || !bindings.empty(); }
     bool listOutbox = false;  // print the outbox and exit
     int applyPassword = 0;    // apply the password of this request and exit
+    // What the wholesaler publishes, replaced from files; the server applies them and exits.
+    struct Tanitim {
+        std::optional<QString> kayanYaziDosyasi; // the news line's HTML (UTF-8); an empty file removes it
+        struct Banner {
+            int no = 0;
+            QString dosya; // empty: remove the banner
+        };
+        std::vector<Banner> bannerlar;
+        struct Duyuru {
+            int tur = 1; // 1 card, 2 opening advertisement
+            QString baslik, arama, resimDosyasi;
+        };
+        std::vector<Duyuru> eklenecek;
+        std::vector<int> silinecek;
+        bool listele = false;
+        bool any() const { return kayanYaziDosyasi || !bannerlar.empty() || !eklenecek.empty() || !silinecek.empty() || listele; }
+    } tanitim;
     bool help = false;
 };
 

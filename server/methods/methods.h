@@ -21,4 +21,5 @@ inline constexpr int kStokAraAciklamaSiniri = 100;
 void registerIstek(Dispatcher& d);  // dealer card, mail and password-change requests to the outbox
 void registerCari(Dispatcher& d);   // account: CariEkstreVer, FaturaGetir, FaturaAltGetir, Tahsilat, SanalposSiranoVer,
                                     // SAnalPosPdfVer, CariDurumVer, CariVadeGunGecmismiBul
+void registerDuyuru(Dispatcher& d); // announcements, counts, opening advertisements, banners, news line
 } // namespace srv

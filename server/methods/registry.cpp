@@ -14,6 +14,7 @@ void registerMethods(Dispatcher& d)
     registerBakiye(d);
     registerIstek(d);
     registerCari(d);
+    registerDuyuru(d);
 }
 
 } // namespace srv

@@ -143,6 +143,8 @@ inline void signIn(Script& script, srvtest::TestServer& server, const QString& i
     ASSERT_EQ(script.ends, 0) << script.texts().join(u'|').toStdString();
     form->resize(1366, 768);
     form->show();
+    // The start-up content and the opening advertisements come first.
+    ASSERT_TRUE(waitUntil([&] { return form->baslangicBitti; }));
     script.shown.clear();
 }
 

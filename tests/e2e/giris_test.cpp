@@ -385,6 +385,10 @@ protected:
             g.Button1->click();
         });
         form.FormCreate();
+        // The start-up content and the opening advertisements come before the checks.
+        if (script.ends == 0) {
+            ASSERT_TRUE(e2e::waitUntil([&] { return form.baslangicBitti; }));
+        }
     }
 };
 

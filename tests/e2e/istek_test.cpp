@@ -232,6 +232,7 @@ TEST_F(IstekTest, GeneralMenuOpensBothFormsAndTheWebSite)
     form.FormCreate();
     ASSERT_EQ(script.ends, 0);
     form.show();
+    ASSERT_TRUE(e2e::waitUntil([&] { return form.baslangicBitti; }));
 
     QString mailTitle, requestUser;
     script.on<Tmailform>([&](Tmailform& f) {

@@ -1,0 +1,183 @@
+// The announcements tab, the jump rule and the hexadecimal pictures.
+#include "promotions/duyurusekmesi.h"
+
+#include "app/sekmeyukle.h"
+#include "app/unit1.h"
+#include "kit/data/grid.h"
+#include "kit/net/connection.h"
+#include "kit/ui/modal.h"
+#include "kit/ui/style.h"
+#include "remote/proxim.h"
+#include "session/utils.h"
+
+#include <QLineEdit>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+namespace {
+
+int hexDigit(QChar c)
+{
+    const char16_t u = c.unicode();
+    if (u >= u'0' && u <= u'9')
+        return u - u'0';
+    if (u >= u'a' && u <= u'f')
+        return u - u'a' + 10;
+    if (u >= u'A' && u <= u'F')
+        return u - u'A' + 10;
+    return -1;
+}
+
+const QString kResim = QStringLiteral("duyuru");
+const QString kBaslik = QStringLiteral("baslik");
+const QString kArama = QStringLiteral("arama");
+
+} // namespace
+
+std::optional<QByteArray> HexAkisaCevir(const QString& hex)
+{
+    QByteArray out;
+    out.reserve(hex.size() / 2 + 1);
+    for (qsizetype i = 0; i < hex.size(); i += 2) {
+        const int hi = hexDigit(hex[i]);
+        if (hi < 0)
+            return std::nullopt;
+        if (i + 1 == hex.size()) {
+            out.append(char(hi)); // a single trailing digit is a byte of its own
+            break;
+        }
+        const int lo = hexDigit(hex[i + 1]);
+        if (lo < 0)
+            return std::nullopt;
+        out.append(char(hi * 16 + lo));
+    }
+    return out;
+}
+
+Atlama AtlamaTuru(const QString& arama)
+{
+    if (arama.trimmed().isEmpty())
+        return Atlama::Yok;
+    if (arama == kKampanyaIsareti)
+        return Atlama::Kampanya;
+    if (arama == kYeniIsareti)
+        return Atlama::Yeni;
+    return Atlama::Arama;
+}
+
+void Atla(TForm1& ana, const QString& arama)
+{
+    switch (AtlamaTuru(arama)) {
+    case Atlama::Yok:
+        return;
+    case Atlama::Kampanya:
+        ana.sPageControl1->setCurrentWidget(ana.skampanyali);
+        return;
+    case Atlama::Yeni:
+        ana.sPageControl1->setCurrentWidget(ana.syeniler);
+        return;
+    case Atlama::Arama:
+        // Only when no search runs: the search box is disabled while one does.
+        if (!ana.araedit->isEnabled())
+            return;
+        ana.araedit->setText(arama);
+        ana.SpeedButton2Click();
+        return;
+    }
+}
+
+DuyuruSekmesi::DuyuruSekmesi(TForm1& ana, QWidget* sayfa) : QWidget(sayfa), ana_(ana)
+{
+    setObjectName(QStringLiteral("duyurusekmesi"));
+    duyurular.create({{kResim, kit::FieldType::Blob}, {kBaslik, kit::FieldType::Text}, {kArama, kit::FieldType::Text}});
+
+    auto* v = new QVBoxLayout(this);
+    v->setContentsMargins(0, 0, 0, 0);
+    cxGridduyuru = new kit::Grid(this);
+    cxGridduyuru->setObjectName(QStringLiteral("cxGridduyuru"));
+    kit::ColumnDef resim{kResim};
+    resim.name = QStringLiteral("cxGridduyuruBandedDuyuruduyuru");
+    resim.editor = kit::Editor::Picture;
+    resim.width = 605;
+    kit::ColumnDef baslik{kBaslik};
+    baslik.name = QStringLiteral("cxGridduyuruBandedDuyurubaslik");
+    baslik.visible = false;
+    baslik.offered = false;
+    kit::ColumnDef arama{kArama};
+    arama.name = QStringLiteral("cxGridduyuruBandedDuyuruarama");
+    arama.visible = false;
+    arama.offered = false;
+    cxGridduyuru->setColumns({resim, baslik, arama});
+
+    kit::GridOptions o;
+    o.readOnly = true;
+    o.showHeader = false;
+    o.groupByBox = false;
+    o.showIndicator = false;
+    o.rowHeight = 405;
+    o.pixelScrolling = true;
+    o.filterButtons = false;
+    o.filtering = false;
+    o.sorting = false;
+    o.columnMoving = false;
+    o.columnSizing = false;
+    o.quickCustomization = false;
+    o.incrementalSearch = false;
+    o.focusRect = false;
+    cxGridduyuru->setOptions(o);
+    kit::GridStyle stil;
+    stil.font = kit::arial(8, false);
+    stil.content = QColor(232, 236, 241); // the silver look around the cards
+    stil.gridLine = QColor(200, 206, 214);
+    stil.selection = QColor(214, 224, 236);
+    stil.selectionText = QColor(0, 0, 0);
+    cxGridduyuru->setGridStyle(stil);
+    cxGridduyuru->setDataSource(&kaynak);
+    v->addWidget(cxGridduyuru);
+    connect(cxGridduyuru, &kit::Grid::doubleClicked, this, kit::handler([this] { cxGridduyuruBandedDuyuruDblClick(); }));
+}
+
+void DuyuruSekmesi::sTabSheetduyuruShow()
+{
+    if (SekmeYukleniyor(cxGridduyuru))
+        return; // the load already running brings the cards
+    std::shared_ptr<kit::Connection> kopya = ana_.bagc->clone();
+    SekmeYukle(&ana_, {ana_.gifduyuru, cxGridduyuru, &kaynak, [this, kopya] { return !DuyuruDoldur(*kopya); }, {}});
+}
+
+bool DuyuruSekmesi::DuyuruDoldur(kit::Connection& baglanti)
+{
+    if (!BaglantiAc(baglanti, 0))
+        return true;
+    TServerMethods1Client proxy(baglanti);
+    const TAcilisEkranlariki* ekranlar = proxy.AcilisEkranlarVer2();
+    duyurular.disableControls();
+    struct Geri {
+        kit::Table& t;
+        ~Geri() { t.enableControls(); }
+    } geri{duyurular};
+    duyurular.emptyTable();
+    if (ekranlar) {
+        for (const auto& e : ekranlar->FEkranlar) {
+            if (!e)
+                continue;
+            const int row = duyurular.appendRow();
+            // A picture whose text is not hexadecimal is left out; the card keeps its row and its jump.
+            if (!e->FResim.isEmpty())
+                if (const std::optional<QByteArray> resim = HexAkisaCevir(e->FResim))
+                    duyurular.setValue(row, 0, *resim);
+            duyurular.setValue(row, 2, e->FArama);
+            duyurular.setValue(row, 1, e->FBaslik);
+        }
+    }
+    baglanti.close();
+    return false;
+}
+
+void DuyuruSekmesi::cxGridduyuruBandedDuyuruDblClick()
+{
+    const int row = cxGridduyuru->focusedRowIndex();
+    if (row < 0 || !cxGridduyuru->isEnabled())
+        return;
+    Atla(ana_, cxGridduyuru->focusedValue(kArama).toString());
+}

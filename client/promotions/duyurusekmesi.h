@@ -1,0 +1,56 @@
+// The announcements tab ("Duyurular"): the wholesaler's picture cards one under the other, fetched
+// again each time the tab is shown; a double-click follows the card's search text. Also the jump rule
+// the opening advertisements share, and the decoding of pictures that travel as hexadecimal text.
+#pragma once
+
+#include "kit/data/table.h"
+
+#include <QByteArray>
+#include <QString>
+#include <QWidget>
+
+#include <optional>
+
+class TForm1;
+
+namespace kit {
+class Connection;
+class Grid;
+} // namespace kit
+
+// Hexadecimal text, two digits per byte in either letter case, to its bytes; a single trailing digit
+// becomes one byte of that digit's value. A pair that is not hexadecimal gives no bytes at all.
+std::optional<QByteArray> HexAkisaCevir(const QString& hex);
+
+// Where a card's or an advertisement's search text leads. The markers are compared exactly (no
+// trimming, case-sensitive); a text that is blank after trimming leads nowhere.
+enum class Atlama { Yok, Kampanya, Yeni, Arama };
+Atlama AtlamaTuru(const QString& arama);
+inline const QString kKampanyaIsareti = QStringLiteral("#KAMPANYA#");
+inline const QString kYeniIsareti = QStringLiteral("#YENİ#");
+
+// Applies the jump rule on the main window: the campaign or new-products tab becomes the active
+// page, or the untrimmed text goes into the search box and the search runs as the search button runs it.
+void Atla(TForm1& ana, const QString& arama);
+
+class DuyuruSekmesi : public QWidget {
+    Q_OBJECT
+public:
+    DuyuruSekmesi(TForm1& ana, QWidget* sayfa);
+
+    // The unbound grid's rows: the picture bytes, the title and the search text of each card.
+    kit::Table duyurular;
+    kit::DataSource kaynak{&duyurular};
+    kit::Grid* cxGridduyuru = nullptr;
+
+    // The tab's show event: the cards fetched in the background.
+    void sTabSheetduyuruShow();
+    // On a worker while the grid is detached: the cards into the table; true when the connection
+    // could not be opened (the table then keeps its rows).
+    bool DuyuruDoldur(kit::Connection& baglanti);
+    // The grid's double-click: the focused card's jump.
+    void cxGridduyuruBandedDuyuruDblClick();
+
+private:
+    TForm1& ana_;
+};
