@@ -6,7 +6,7 @@
 #include "mail/outbox.h"
 #include "store/store.h"
 
-#include <QCoreApplication>
+#include <QGuiApplication>
 #include <QFile>
 
 #include <boost/asio/io_context.hpp>
@@ -41,7 +41,10 @@ int main(int argc, char** argv)
     }
     // A client that disconnects mid-answer must not end the process.
     std::signal(SIGPIPE, SIG_IGN);
-    QCoreApplication app(argc, argv); // lets Qt find its database drivers beside the program too
+    // The PDF reports need fonts, which Qt keeps with a graphics platform; offscreen needs no display.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv); // lets Qt find its database drivers beside the program too
 
     try {
         store::Store store(cl.db);

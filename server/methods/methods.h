@@ -19,4 +19,6 @@ inline constexpr int kStokAraSatirSiniri = 500;
 // then types one more word.
 inline constexpr int kStokAraAciklamaSiniri = 100;
 void registerIstek(Dispatcher& d);  // dealer card, mail and password-change requests to the outbox
+void registerTemsilci(Dispatcher& d); // representatives: CariAra, CariSepetVer, SepetSayisi, TusSonuclariVer,
+                                      // RaporAlinanSiparisler, RaporEnCokSatilanStoklar, RaporGetir
 } // namespace srv

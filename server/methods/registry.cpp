@@ -13,6 +13,7 @@ void registerMethods(Dispatcher& d)
     registerSiparis(d);
     registerBakiye(d);
     registerIstek(d);
+    registerTemsilci(d);
 }
 
 } // namespace srv
