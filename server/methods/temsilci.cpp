@@ -195,12 +195,13 @@ int countOf(Call& c, int n)
     return n_;
 }
 
-// A date of the reports: a finite day count of a sensible year.
+// A date of the reports: a finite day count of a valid date.
 QDate dayOf(const Call& c, std::string_view name)
 {
     const double v = c.in.real(name);
-    const QDate d = std::isfinite(v) ? wire::fromDayCount(v).date() : QDate();
-    if (!d.isValid() || d.year() < 1900 || d.year() > 2200)
+    // Beyond the year 9999 the conversion to milliseconds would overflow.
+    const QDate d = std::isfinite(v) && std::abs(v) < 2958466 ? wire::fromDayCount(v).date() : QDate();
+    if (!d.isValid())
         throw CallError{400, QStringLiteral("Geçersiz tarih.")};
     return d;
 }
