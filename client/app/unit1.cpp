@@ -1,6 +1,9 @@
 // The main window shell: layout, general menu, exit question, sign-in and account adjustments.
 #include "app/unit1.h"
 
+#include "account/raporform.h"
+#include "account/seccari.h"
+#include "app/sekmeyukle.h"
 #include "app/simgeler.h"
 #include "basket/sepetsekmesi.h"
 #include "catalogue/stoksekmesi.h"
@@ -165,6 +168,7 @@ QWidget* TForm1::aramaPaneliKur()
     musteritus->setFixedHeight(29);
     musteritus->hide();
     h->addWidget(musteritus);
+    connect(musteritus, &QPushButton::clicked, this, kit::handler([this] { CariDegistir(); }));
 
     kit::BusyIndicator** gifs[] = {&gifstokara, &gifyeniler, &gifkampanyali, &gifduyuru, &gifoncekiler, &gifsepet, &gifekstre};
     const char* names[] = {"gifstokara", "gifyeniler", "gifkampanyali", "gifduyuru", "gifoncekiler", "gifsepet", "gifekstre"};
@@ -311,6 +315,7 @@ void TForm1::menuKur()
     connect(N4, &QAction::triggered, this, kit::handler([this] { N4Click(); }));
     connect(webItem, &QAction::triggered, this, kit::handler([this] { webItemClick(); }));
     connect(G1, &QAction::triggered, this, kit::handler([this] { G1Click(); }));
+    connect(R1, &QAction::triggered, this, kit::handler([this] { R1Click(); }));
     Button3->setMenu(Genelmenu);
 }
 
@@ -397,10 +402,60 @@ void TForm1::AnaBilgiAl()
             return;
         const TSonucBilgisi& b = self->sbilgi;
         self->kullanicilbl->setText(b.ADI());
-        self->cariadilbl->setText(b.CariAdi());
+        self->CariBasligiYaz();
         self->saticilbl->setText(b.SaticiAdi() + QStringLiteral(" Telefonu: ") + b.SaticiTelefon() +
                                  QStringLiteral(" email: ") + b.SaticiMail());
     });
+}
+
+void TForm1::CariBasligiYaz()
+{
+    const int tip = sbilgi.MusteriTipi();
+    if (tip != 1 && tip != 2) {
+        cariadilbl->setText(sbilgi.CariAdi());
+        return;
+    }
+    // A representative must always see for which dealer he is ordering.
+    cariadilbl->setText(sbilgi.carikod().isEmpty() ? sbilgi.CariAdi() : sbilgi.carikod() + QStringLiteral(" - ") + sbilgi.CariAdi());
+    cariadilbl->setStyleSheet(QStringLiteral("color: #b0141c; font-weight: bold;"));
+    cariadilbl->setToolTip(QStringLiteral("Siparişler bu cari adına verilir"));
+}
+
+void TForm1::CariDegistir()
+{
+    {
+        Tseccari secim(this);
+        secim.bag = bagc.get();
+        secim.bilgim = &sbilgi;
+        secim.SepetSayisiYaz();
+        secim.TusSonuclari();
+        kit::execModal(secim);
+    }
+    kullanicilbl->setText(sbilgi.ADI());
+    CariBasligiYaz();
+    saticilbl->setText(sbilgi.SaticiAdi() + QStringLiteral(" Telefonu: ") + sbilgi.SaticiTelefon() + QStringLiteral(" email: ") +
+                       sbilgi.SaticiMail());
+    sepetSekmesi->SepetAl();
+    if (sepetSekmesi->sepet.isOpen())
+        SayacliBaslikYaz(sPageControl1, ssepet, sepetSekmesi->sepet.rowCount(), QStringLiteral("Sepet"));
+    sepetSekmesi->SepetToplamlariYaz();
+    SekmeYuklemesiniBekle(stokSekmesi->cxGrid1);
+    if (stokSekmesi->stok.isOpen())
+        stokSekmesi->stok.emptyTable();
+    sPageControl1->setTabText(sPageControl1->indexOf(sstoklistesi), QStringLiteral("0=Stok Listesi"));
+    if (sPageControl1->currentWidget() != sstoklistesi)
+        sPageControl1->setCurrentWidget(sstoklistesi);
+    araedit->selectAll();
+    araedit->setFocus();
+}
+
+void TForm1::R1Click()
+{
+    Traporform form(this);
+    form.bag = bagc->clone();
+    form.sbilgi = &sbilgi;
+    form.setWindowState(Qt::WindowMaximized);
+    kit::execModal(form);
 }
 
 void TForm1::BaslangicCalistir()
