@@ -159,6 +159,9 @@ Traporform::Traporform(QWidget* owner) : QDialog(owner)
         l->addWidget(grid);
     }
     v->addWidget(PageControl1, 1);
+    // The columns share the window's width by what their content asks.
+    for (kit::Grid* g : {cxGrid1, cxGrid2})
+        connect(g, &kit::Grid::resized, this, [g] { g->autoWidth(); });
     connect(Button1, &QPushButton::clicked, this, kit::handler([this] { Button1Click(); }));
     FormCreate();
 }
@@ -209,6 +212,7 @@ void Traporform::AlinanSiparisleriGetir()
         bildirilenleYukle(siparis, kSiparisAlanlari, r->table());
     }
     cxGrid1->collapseAll();
+    cxGrid1->autoWidth();
     bag->close();
 }
 
@@ -225,5 +229,6 @@ void Traporform::SatilanStoklariGetir()
         stok.first();
     }
     cxGrid2->collapseAll();
+    cxGrid2->autoWidth();
     bag->close();
 }

@@ -58,23 +58,23 @@ const SutunTanimi kSutunlar[] = {
     {"EMAIL", nullptr, 1, false, true},
 };
 
-// The eight buttons: name, hint, picture and the list they show (0: all dealers).
+// The eight buttons: name, hint, the short line under the button, and the list they show (0: all dealers).
 struct Tus {
     QToolButton* Tseccari::*alan;
     const char* name;
     const char* hint;
-    int simge;
+    const char* alt;
     int liste;
 };
 const Tus kTuslar[] = {
-    {&Tseccari::sBitBtn2, "sBitBtn2", "Tüm Carileri Listeler", 19, 0},
-    {&Tseccari::sepettus, "sepettus", "Sipariş sepetinde \r\nstok olan carileri listeler.", 8, 1},
-    {&Tseccari::alinditus, "alinditus", "Yeni Alınan \r\nSiparişleri Listeler", 3, 2},
-    {&Tseccari::onaylanditus, "onaylanditus", "Onaylanan Siparişler", 14, 3},
-    {&Tseccari::goruldutus, "goruldutus", "Görülen Siparişler", 11, 4},
-    {&Tseccari::parcalihazirlandi, "parcalihazirlandi", "Eksik Hazırlanan siparişler", 7, 5},
-    {&Tseccari::hazirlanditus, "hazirlanditus", "Hazırlanan Siparişler", 17, 6},
-    {&Tseccari::sevktus, "sevktus", "Sevk Edilen Siparişler", 5, 7},
+    {&Tseccari::sBitBtn2, "sBitBtn2", "Tüm Carileri Listeler", "Tüm Cariler", 0},
+    {&Tseccari::sepettus, "sepettus", "Sipariş sepetinde \r\nstok olan carileri listeler.", "Sepeti Dolu", 1},
+    {&Tseccari::alinditus, "alinditus", "Yeni Alınan \r\nSiparişleri Listeler", "Yeni Alınan", 2},
+    {&Tseccari::onaylanditus, "onaylanditus", "Onaylanan Siparişler", "Onaylanan", 3},
+    {&Tseccari::goruldutus, "goruldutus", "Görülen Siparişler", "Görülen", 4},
+    {&Tseccari::parcalihazirlandi, "parcalihazirlandi", "Eksik Hazırlanan siparişler", "Eksik Hazırlanan", 5},
+    {&Tseccari::hazirlanditus, "hazirlanditus", "Hazırlanan Siparişler", "Hazırlanan", 6},
+    {&Tseccari::sevktus, "sevktus", "Sevk Edilen Siparişler", "Sevk Edilen", 7},
 };
 
 std::unique_ptr<TSonucBilgisi> kopya(const TSonucBilgisi& b)
@@ -175,17 +175,28 @@ QWidget* Tseccari::tuslariKur()
     h->setSpacing(6);
     QFont sayi = kit::tahoma(27, true);
     for (const Tus& t : kTuslar) {
-        auto* b = new QToolButton(panel);
+        // The hint tells the meaning; a short line under the button says it without pointing.
+        auto* kutu = new QWidget(panel);
+        auto* kv = new QVBoxLayout(kutu);
+        kv->setContentsMargins(0, 0, 0, 0);
+        kv->setSpacing(1);
+        auto* b = new QToolButton(kutu);
         b->setObjectName(QString::fromLatin1(t.name));
         b->setFixedSize(155, 60);
-        b->setIcon(sekmeSimgesi(t.simge));
+        b->setIcon(cariListesiSimgesi(t.liste));
         b->setIconSize(QSize(40, 40));
         b->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
         b->setFont(sayi);
         b->setStyleSheet(QStringLiteral("QToolButton { color: #d20001; }"));
         b->setToolTip(QString::fromUtf8(t.hint));
         this->*t.alan = b;
-        h->addWidget(b);
+        auto* alt = new QLabel(QString::fromUtf8(t.alt), kutu);
+        alt->setAlignment(Qt::AlignHCenter);
+        alt->setFont(kit::tahoma(11, false));
+        alt->setStyleSheet(QStringLiteral("color: #3d4a58;"));
+        kv->addWidget(b);
+        kv->addWidget(alt);
+        h->addWidget(kutu);
         const int liste = t.liste;
         connect(b, &QToolButton::clicked, this, kit::handler([this, liste] {
                     if (liste == 0)

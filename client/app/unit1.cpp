@@ -33,6 +33,7 @@
 #include <QMenu>
 #include <QPointer>
 #include <QPushButton>
+#include <QScreen>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QToolButton>
@@ -454,6 +455,9 @@ void TForm1::R1Click()
     Traporform form(this);
     form.bag = bagc->clone();
     form.sbilgi = &sbilgi;
+    // Maximized; a desktop without a window manager gets the screen's work area instead.
+    if (const QScreen* ekran = screen())
+        form.setGeometry(ekran->availableGeometry());
     form.setWindowState(Qt::WindowMaximized);
     kit::execModal(form);
 }

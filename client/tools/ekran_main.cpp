@@ -1,5 +1,8 @@
 // Takes screenshots of the client's windows against a running server: signs in with the given
 // credentials, then saves a PNG of the sign-in dialog, each tab and each dialog it meets.
+#include "account/raporform.h"
+#include "account/seccari.h"
+#include "account/tarihsec.h"
 #include "app/tabpainter.h"
 #include "app/unit1.h"
 #include "basket/onaysip.h"
@@ -18,6 +21,7 @@
 #include <QApplication>
 #include <QCommandLineParser>
 #include <QDialog>
+#include <QDateEdit>
 #include <QDir>
 #include <QLineEdit>
 #include <QPushButton>
@@ -66,6 +70,8 @@ int main(int argc, char** argv)
     p.addOption({QStringLiteral("sifre"), QStringLiteral("password"), QStringLiteral("sifre")});
     p.addOption({QStringLiteral("cikti"), QStringLiteral("output folder"), QStringLiteral("klasor"), QStringLiteral(".")});
     p.addOption({QStringLiteral("boyut"), QStringLiteral("window size WxH"), QStringLiteral("boyut"), QStringLiteral("1366x768")});
+    p.addOption({QStringLiteral("temsilci"), QStringLiteral("the user is a representative: only the customer selection, "
+                                                            "the date dialog and the reports window")});
     p.process(app);
     outDir = p.value(QStringLiteral("cikti"));
     QDir().mkpath(outDir);
@@ -96,6 +102,32 @@ int main(int argc, char** argv)
             g->Button1->click();
             return;
         }
+        if (auto* s = qobject_cast<Tseccari*>(&d)) {
+            // All dealers, the second one focused; the date dialog of a two-date report; then "Seç".
+            s->sBitBtn2->click();
+            if (s->cxGrid1->rowCount() > 1)
+                s->cxGrid1->setFocusedRowIndex(1);
+            wait(500);
+            save(s, QStringLiteral("seccari"));
+            Ttarihsec::Sec(s, true);
+            s->Button1->click();
+            return;
+        }
+        if (auto* r = qobject_cast<Traporform*>(&d)) {
+            r->tarih1->setDate(QDate::currentDate().addDays(-90));
+            r->Button1->click();
+            wait(500);
+            save(r, QStringLiteral("raporform"));
+            r->cxGrid1->expandAll();
+            wait(300);
+            save(r, QStringLiteral("raporform-acik"));
+            r->PageControl1->setCurrentWidget(r->tabstok);
+            r->Button1->click();
+            wait(500);
+            save(r, QStringLiteral("raporform-stok"));
+            d.reject();
+            return;
+        }
         if (auto* o = qobject_cast<TONAYSIP*>(&d)) {
             // The confirmation with a cargo type chosen, then not sent.
             if (o->boxkargo->count() > 0)
@@ -123,6 +155,12 @@ int main(int argc, char** argv)
     form.resize(size.value(0).toInt(), size.value(1).toInt());
     form.show();
     wait(1500);
+    if (p.isSet(QStringLiteral("temsilci"))) {
+        // The header names the chosen dealer; then the reports from the general menu.
+        save(&form, QStringLiteral("temsilci-ana"));
+        form.R1->trigger();
+        return 0;
+    }
 
     // A search as a dealer types it, in the window's size and in a narrower one.
     form.araedit->setText(QStringLiteral("FREN BALATA"));

@@ -162,9 +162,9 @@ Document accountSummary(const QSqlDatabase& db, int carino, const QDate& asOf)
     d.info.push_back({QStringLiteral("Bakiye:"), balance(store::round2(debit - credit))});
 
     d.columns = {{QStringLiteral("Tarih"), 1.1},          {QStringLiteral("Evrak No"), 1.6},
-                 {QStringLiteral("İşlem"), 1.9},          {QStringLiteral("Vade Tarihi"), 1.1},
+                 {QStringLiteral("İşlem"), 1.7},          {QStringLiteral("Vade Tarihi"), 1.1},
                  {QStringLiteral("Tutar"), 1.3, Align::Right}, {QStringLiteral("Açık Tutar"), 1.3, Align::Right},
-                 {QStringLiteral("Gecikme (Gün)"), 1.1, Align::Right}};
+                 {QStringLiteral("Gecikme Gün"), 1.3, Align::Right}};
     d.empty = QStringLiteral("Açık fatura bulunmamaktadır.");
     double total = 0, open = 0, overdue = 0;
     QDate oldest;
@@ -214,7 +214,7 @@ Document receivablesDue(const QSqlDatabase& db, const auth::Principal& caller, c
     d.columns = {{QStringLiteral("Cari Kodu"), 1.1},
                  {QStringLiteral("Cari Adı"), 2.6},
                  {QStringLiteral("Bakiye"), 1.35, Align::Right},
-                 {QStringLiteral("Vadesi Gelmemiş"), 1.25, Align::Right},
+                 {QStringLiteral("Vadesi Gelmemiş"), 1.5, Align::Right},
                  {QStringLiteral("1-30 Gün"), 1.15, Align::Right},
                  {QStringLiteral("31-60 Gün"), 1.15, Align::Right},
                  {QStringLiteral("61-90 Gün"), 1.15, Align::Right},
@@ -320,7 +320,7 @@ Document purchaseSales(const QSqlDatabase& db, const auth::Principal& caller, co
                  {QStringLiteral("İade"), 1.1, Align::Right},
                  {QStringLiteral("Net Satış"), 1.25, Align::Right},
                  {QStringLiteral("Tahsilat"), 1.25, Align::Right},
-                 {QStringLiteral("Dönem Sonu Bakiye"), 1.4, Align::Right}};
+                 {QStringLiteral("Dönem Sonu Bakiye"), 1.7, Align::Right}};
     d.empty = QStringLiteral("Bu tarih aralığında hareket bulunmamaktadır.");
     Figures sub, grand;
     QString group;
