@@ -103,6 +103,7 @@ void writeDealers(Call& c, const std::vector<int>& ids)
         for (int i = 0; i < kParca; ++i)
             q.bindValue(1 + i, from + std::size_t(i) < ids.size() ? ids[from + std::size_t(i)] : 0);
         store::exec(q);
+        const int count = q.record().count();
         while (q.next()) {
             std::vector<QVariant>& row = rows[rank.at(q.value(0).toInt())];
             row.reserve(cariColumns().size());
@@ -112,7 +113,7 @@ void writeDealers(Call& c, const std::vector<int>& ids)
             row[4] = bakiye;
             // B: the dealer owes; A: the dealer is owed.
             row.push_back(bakiye > 0 ? QStringLiteral("B") : bakiye < 0 ? QStringLiteral("A") : QStringLiteral(""));
-            for (int col = 5; col < q.record().count(); ++col)
+            for (int col = 5; col < count; ++col)
                 row.push_back(q.value(col));
         }
         q.finish();
@@ -136,17 +137,14 @@ std::vector<int> search(Call& c, const QString& aranan)
 {
     const QStringList words = store::searchKey(aranan).split(u' ', Qt::SkipEmptyParts);
     QSqlQuery& q = store::cachedQuery(c.store.db(), QStringLiteral(
-        "SELECT C.CARINO, C.CARIKOD, C.CARIADI, C.YETKILI, C.ILCE, C.IL, C.OZELKOD FROM CARI C WHERE ") + scopeSql() +
-        QStringLiteral(" ORDER BY C.CARIADI, C.CARINO"));
+        "SELECT C.CARINO, C.CARIKOD || ' ' || C.CARIADI || ' ' || C.YETKILI || ' ' || C.ILCE || ' ' || C.IL || ' ' || "
+        "C.OZELKOD FROM CARI C WHERE ") + scopeSql() + QStringLiteral(" ORDER BY C.CARIADI, C.CARINO"));
     bindScope(q, *c.caller);
     store::exec(q);
     std::vector<int> ids;
     while (q.next()) {
         if (!words.isEmpty()) {
-            QString text;
-            for (int i = 1; i <= 6; ++i)
-                text += q.value(i).toString() + u' ';
-            const QString key = store::searchKey(text);
+            const QString key = store::searchKey(q.value(1).toString());
             if (!std::all_of(words.begin(), words.end(), [&](const QString& w) { return key.contains(w); }))
                 continue;
         }
