@@ -2,6 +2,7 @@
 // server: what a dealer sees and what the server stores.
 #include "e2e_testing.h"
 
+#include "account/seccari.h"
 #include "app/sekmeyukle.h"
 #include "app/unit1.h"
 #include "basket/onaysip.h"
@@ -75,6 +76,11 @@ protected:
             g.adi->setText(c.user);
             g.sifre->setText(c.password);
             g.Button1->click();
+        });
+        // A representative chooses the dealer to work for after signing in: here the account itself.
+        script.on<Tseccari>([](Tseccari& s) {
+            s.sBitBtn2->click();
+            s.Button1->click();
         });
         form = std::make_unique<TForm1>(e2e::ayarFor(server->port(), server->webPort(), kIstasyon));
         form->FormCreate();
