@@ -16,6 +16,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace {
@@ -213,6 +214,8 @@ void Traporform::AlinanSiparisleriGetir()
     }
     cxGrid1->collapseAll();
     cxGrid1->autoWidth();
+    // Again once the rows have settled the scroll bar, which takes from the width.
+    QTimer::singleShot(0, cxGrid1, [g = cxGrid1] { g->autoWidth(); });
     bag->close();
 }
 
@@ -230,5 +233,7 @@ void Traporform::SatilanStoklariGetir()
     }
     cxGrid2->collapseAll();
     cxGrid2->autoWidth();
+    // Again once the rows have settled the scroll bar, which takes from the width.
+    QTimer::singleShot(0, cxGrid2, [g = cxGrid2] { g->autoWidth(); });
     bag->close();
 }
