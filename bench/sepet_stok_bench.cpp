@@ -1,10 +1,12 @@
-// The client's side of the stock search and of the basket, against the in-process server: from Enter
-// in the search box to the filled grid for a full result, and a large basket loaded and totalled,
-// each next to the bare remote call it wraps, measured in the same run.
+// The client's side of the stock search, the basket and the previous orders, against the in-process
+// server: from Enter in the search box to the filled grid for a full result, a large basket loaded and
+// totalled, and 2,000 orders from the tab's showing to its first paint, each next to the bare remote
+// call it wraps, measured in the same run.
 #include "app/sekmeyukle.h"
 #include "app/unit1.h"
 #include "basket/sepetsekmesi.h"
 #include "catalogue/stoksekmesi.h"
+#include "orders/oncekisekmesi.h"
 #include "demo/demo.h"
 #include "figures.h"
 #include "kit/data/grid.h"
@@ -143,6 +145,44 @@ int main(int argc, char** argv)
         lines = form.sepetSekmesi->sepet.rowCount();
     }
 
+    // ---- previous orders: 2,000 orders of the dealer, from the tab's showing to its first paint ----
+    {
+        const int ornek = srvtest::scalar(server.store(), QStringLiteral("SELECT MIN(IDNO) FROM SIPARIS WHERE CARINO = ?"),
+                                          {form.sbilgi.FCARINO})
+                              .toInt();
+        const int enBuyuk = srvtest::scalar(server.store(), QStringLiteral("SELECT MAX(IDNO) FROM SIPARIS")).toInt();
+        const int var = srvtest::scalar(server.store(), QStringLiteral("SELECT COUNT(*) FROM SIPARIS WHERE CARINO = ?"),
+                                        {form.sbilgi.FCARINO})
+                            .toInt();
+        srvtest::scalar(server.store(), QStringLiteral(
+            "WITH RECURSIVE N(I) AS (SELECT 1 UNION ALL SELECT I + 1 FROM N WHERE I < ?) "
+            "INSERT INTO SIPARIS (IDNO, CARINO, TARIH, VERENIDNO, VEREN, TESLIMNO, KARGOTURNO, KARGOFIRMANO, DURUM, "
+            "VERENINNOTU, ALANNOTU, SATICINOTU, TUTAR, NETTUTAR, VERGI) "
+            "SELECT ? + N.I, S.CARINO, S.TARIH, S.VERENIDNO, S.VEREN, S.TESLIMNO, S.KARGOTURNO, S.KARGOFIRMANO, S.DURUM, "
+            "S.VERENINNOTU, S.ALANNOTU, S.SATICINOTU, S.TUTAR, S.NETTUTAR, S.VERGI FROM N, SIPARIS S WHERE S.IDNO = ?"),
+            {2000 - var, enBuyuk, ornek});
+    }
+    std::vector<double> bareOnceki, fullOnceki;
+    int siparisler = 0;
+    for (int i = 0; i < rounds; ++i) {
+        {
+            auto k = form.bagc->clone();
+            k->open();
+            const auto t0 = bench::Clock::now();
+            TServerMethods1Client p(*k);
+            p.OncekiSiparisler(form.sbilgi.FCARINO);
+            bareOnceki.push_back(bench::millis(bench::Clock::now() - t0));
+        }
+        form.sPageControl1->setCurrentWidget(form.sstoklistesi);
+        QApplication::processEvents();
+        const auto t0 = bench::Clock::now();
+        form.sPageControl1->setCurrentWidget(form.sonceki);
+        bekle([&] { return !SekmeYukleniyor(form.oncekiSekmesi->cxGrid3); });
+        form.oncekiSekmesi->cxGrid3->view()->viewport()->repaint();
+        fullOnceki.push_back(bench::millis(bench::Clock::now() - t0));
+        siparisler = form.oncekiSekmesi->ONCEKILER.rowCount();
+    }
+
     const double s1 = bench::percentile(full, 0.5), s0 = bench::percentile(bare, 0.5);
     const double b1 = bench::percentile(fullSepet, 0.5), b0 = bench::percentile(bareSepet, 0.5);
     std::printf("search \"%s\": %d rows, %d rounds\n", qPrintable(aranan), rows, rounds);
@@ -153,6 +193,10 @@ int main(int argc, char** argv)
     std::printf("  of which the local table's load          %8.2f ms, the totals %.2f ms\n",
                 bench::percentile(loadSepet, 0.5), bench::percentile(totalSepet, 0.5));
     std::printf("  tab shown to loaded and totalled       %8.1f ms  = %.2fx the bare call  (target < 200 ms)\n", b1, b1 / b0);
+    const double o1 = bench::percentile(fullOnceki, 0.5), o0 = bench::percentile(bareOnceki, 0.5);
+    std::printf("previous orders: %d orders\n", siparisler);
+    std::printf("  bare OncekiSiparisler call (median)    %8.1f ms\n", o0);
+    std::printf("  tab shown to its first paint (median)  %8.1f ms  = %.2fx the bare call  (target < 150 ms)\n", o1, o1 / o0);
     kit::setModalHook({});
     kit::setEndHook({});
     return 0;

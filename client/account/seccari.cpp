@@ -12,6 +12,7 @@
 #include "kit/ui/shell.h"
 #include "kit/ui/style.h"
 #include "kit/ui/widgets.h"
+#include "orders/bakiyesiparisler.h"
 #include "remote/proxim.h"
 #include "session/kimlik.h"
 #include "session/utils.h"
@@ -435,10 +436,13 @@ void Tseccari::Button2Click()
     done(QDialog::Rejected);
 }
 
+// The focused dealer's order balances, on this window's connection, for the representative.
 void Tseccari::B1Click()
 {
-    if (odaktakiCari() <= 0)
+    const int carino = odaktakiCari();
+    if (carino <= 0)
         return;
+    Tbakiyesiparisler::Ac(this, *bag, *bilgim, carino, Tbakiyesiparisler::Yer::CariSecimi);
 }
 
 QString Tseccari::RaporDosyasi(int raporno, int carino)

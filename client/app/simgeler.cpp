@@ -4,6 +4,8 @@
 #include <algorithm>
 
 #include <QFont>
+#include <QHBoxLayout>
+#include <QLabel>
 #include <QHash>
 #include <QLinearGradient>
 #include <QPainter>
@@ -166,4 +168,30 @@ QList<QPixmap> isaretResimleri(int size)
     QPixmap bos(size, size);
     bos.fill(Qt::transparent);
     return {bos, roundedGlyph(Glyph{QColor(0x2e, 0x8b, 0x3a), QStringLiteral("\u2714")}, size)};
+}
+
+QWidget* durumAciklamasi(QWidget* parent)
+{
+    auto* panel = new QWidget(parent);
+    panel->setFixedHeight(27);
+    auto* h = new QHBoxLayout(panel);
+    h->setContentsMargins(8, 0, 8, 0);
+    h->setSpacing(2);
+    h->addWidget(new QLabel(QStringLiteral("Durum Açıklaması:    "), panel));
+    struct Durum {
+        int kod;
+        const char* caption;
+    };
+    const Durum durumlar[] = {{1, " Stok mevcut  "}, {2, " Telefon Açınız  "}, {3, " Yolda  "},
+                              {5, " Tedarik Sürecinde "}, {4, " Özel Sipariş  "}, {0, " Yok  "}};
+    for (const auto& d : durumlar) {
+        auto* icon = new QLabel(panel);
+        icon->setPixmap(durumSimgesi(d.kod, 18));
+        h->addWidget(icon);
+        auto* c = new QLabel(QString::fromUtf8(d.caption), panel);
+        c->setStyleSheet(QStringLiteral("font-weight: normal;"));
+        h->addWidget(c);
+    }
+    h->addStretch(1);
+    return panel;
 }

@@ -5,6 +5,8 @@
 #include <QList>
 #include <QPixmap>
 
+class QWidget;
+
 // A 32 x 32 tab icon by its index in the program's icon list.
 QIcon sekmeSimgesi(int index);
 // A picture of the customer selection's list buttons: 0 all dealers, 1 with a basket, 2 to 7 by order state.
@@ -25,3 +27,7 @@ QList<QPixmap> durumResimleri(int size = 24);
 QList<QPixmap> resimResimleri(int size = 20);
 // new and campaign marks (0 nothing, 1 the mark).
 QList<QPixmap> isaretResimleri(int size = 20);
+
+// The legend of the stock status icons ("Durum Açıklaması:" and an icon and text for each code), in
+// one row, 27 pixels high.
+QWidget* durumAciklamasi(QWidget* parent);

@@ -8,6 +8,7 @@
 #include "basket/sepetsekmesi.h"
 #include "catalogue/stoksekmesi.h"
 #include "catalogue/urunsekmesi.h"
+#include "orders/bakiyesiparisler.h"
 #include "orders/oncekisekmesi.h"
 #include "kit/net/connection.h"
 #include "kit/ui/busyindicator.h"
@@ -38,6 +39,8 @@
 #include <QTabWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
+
+#include <utility>
 
 namespace {
 
@@ -238,6 +241,9 @@ void TForm1::sekmeleriKur()
 void TForm1::sekmeGosterildi(int index)
 {
     QWidget* page = sPageControl1->widget(index);
+    const QWidget* onceki = std::exchange(sonSayfa_, page);
+    if (onceki == sTabbakiyeler && page != sTabbakiyeler)
+        sTabbakiyelerHide();
     if (page == ssepet)
         sepetSekmesi->ssepetShow();
     else if (page == syeniler)
@@ -246,32 +252,39 @@ void TForm1::sekmeGosterildi(int index)
         kampanyaliSekmesi->Goster();
     else if (page == sonceki)
         oncekiSekmesi->soncekiShow();
+    else if (page == sTabbakiyeler)
+        sTabbakiyelerShow();
+}
+
+void TForm1::sTabbakiyelerShow()
+{
+    sTabbakiyelerHide();
+    benimbakiyesiparisler = new Tbakiyesiparisler(sTabbakiyeler);
+    benimbakiyesiparisler->bagim = bagc.get();
+    benimbakiyesiparisler->bilgi = &sbilgi;
+    benimbakiyesiparisler->HesapTipiUygula(sbilgi.FMusteriTipi, Tbakiyesiparisler::Yer::Sekme);
+    benimbakiyesiparisler->Gom(sTabbakiyeler);
+    // A failed load leaves the tab empty until it is shown again.
+    benimbakiyesiparisler->BakiyeAlalim();
+    benimbakiyesiparisler->show();
+}
+
+void TForm1::sTabbakiyelerHide()
+{
+    delete std::exchange(benimbakiyesiparisler, nullptr);
+}
+
+void TForm1::SipariBakiyeleriniz1Click() { BakiyeleriGoster(); }
+
+void TForm1::BakiyeleriGoster()
+{
+    Tbakiyesiparisler::Ac(this, *bagc, sbilgi, sbilgi.FCARINO, Tbakiyesiparisler::Yer::Onceki);
 }
 
 QWidget* TForm1::durumPaneliKur()
 {
-    Panel3 = new QWidget(this);
+    Panel3 = durumAciklamasi(this);
     Panel3->setObjectName(QStringLiteral("Panel3"));
-    Panel3->setFixedHeight(27);
-    auto* h = new QHBoxLayout(Panel3);
-    h->setContentsMargins(8, 0, 8, 0);
-    h->setSpacing(2);
-    h->addWidget(label(QStringLiteral("Durum Açıklaması:    "), Panel3));
-    struct Durum {
-        int kod;
-        const char* caption;
-    };
-    const Durum durumlar[] = {{1, " Stok mevcut  "}, {2, " Telefon Açınız  "}, {3, " Yolda  "},
-                              {5, " Tedarik Sürecinde "}, {4, " Özel Sipariş  "}, {0, " Yok  "}};
-    for (const auto& d : durumlar) {
-        auto* icon = label(QString(), Panel3);
-        icon->setPixmap(durumSimgesi(d.kod, 18));
-        h->addWidget(icon);
-        auto* c = label(QString::fromUtf8(d.caption), Panel3);
-        c->setStyleSheet(QStringLiteral("font-weight: normal;"));
-        h->addWidget(c);
-    }
-    h->addStretch(1);
     return Panel3;
 }
 

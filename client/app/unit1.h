@@ -20,6 +20,7 @@ class KampanyaliSekmesi;
 class OncekiSekmesi;
 class SepetSekmesi;
 class StokSekmesi;
+class Tbakiyesiparisler;
 class YenilerSekmesi;
 
 namespace kit {
@@ -98,6 +99,13 @@ public:
     YenilerSekmesi* yenilerSekmesi = nullptr;
     KampanyaliSekmesi* kampanyaliSekmesi = nullptr;
     OncekiSekmesi* oncekiSekmesi = nullptr;
+    // The balances window inside the "Bakiyeler" tab while the tab is shown.
+    Tbakiyesiparisler* benimbakiyesiparisler = nullptr;
+
+    void sTabbakiyelerShow(); // builds the balances window in the tab, every time it is shown
+    void sTabbakiyelerHide(); // frees it when another tab is chosen
+    void SipariBakiyeleriniz1Click();
+    void BakiyeleriGoster(); // the balances as a dialog
 
 protected:
     void closeEvent(QCloseEvent* e) override;
@@ -107,7 +115,7 @@ private:
     void FormCloseQuery();
     void SpeedButton1Click();
     void SpeedButton2Click();
-    void sekmeGosterildi(int index); // the show events of the tabs
+    void sekmeGosterildi(int index); // the show and hide events of the tabs
     void G1Click();
     void R1Click(); // the reports window
     void M1Click();      // the mail form
@@ -119,6 +127,7 @@ private:
     QWidget* aramaPaneliKur();
     QWidget* durumPaneliKur();
     QWidget* haberPaneliKur();
+    QWidget* sonSayfa_ = nullptr; // the tab shown last
     void sekmeleriKur();
     void menuKur();
 };

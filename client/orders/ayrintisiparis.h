@@ -2,6 +2,7 @@
 #pragma once
 
 #include "kit/data/table.h"
+#include "orders/siparisalti.h"
 #include "records.h"
 
 #include <QDialog>
@@ -13,11 +14,6 @@ class QPushButton;
 namespace kit {
 class Grid;
 }
-
-// The totals of an order's lines: running sums rounded after every row, VAT a fixed 20 %.
-struct SiparisToplamlari {
-    double toplam = 0, indirim = 0, net = 0, vergi = 0, genel = 0;
-};
 
 class Tayrinti_siparis : public QDialog {
     Q_OBJECT
@@ -42,8 +38,8 @@ public:
     QPlainTextEdit* _bizim = nullptr;
     QPushButton* Button1 = nullptr; // "Kapat"
     QPushButton* Button2 = nullptr; // "Excel Kaydet"
+    SiparisAlti* alt = nullptr;     // holds the labels, notes and buttons above
 
-    static SiparisToplamlari Toplamlar(const kit::Table& t);
     void SepetHesapla();
     void DipBilgiYaz();
     void SutunlariDuzenle();

@@ -63,11 +63,10 @@ OncekiSekmesi::OncekiSekmesi(TForm1& a, QWidget* parent) : QWidget(parent), ana(
     S1->setObjectName(QStringLiteral("S1"));
     SipariBakiyeleriniz1->setObjectName(QStringLiteral("SipariBakiyeleriniz1"));
     T1->setObjectName(QStringLiteral("T1"));
-    // The order balances window is not part of this program yet.
-    SipariBakiyeleriniz1->setEnabled(false);
     cxGrid3->setPopupMenu(poponceki);
     connect(S1, &QAction::triggered, this, kit::handler([this] { S1Click(); }));
     connect(cxGrid3, &kit::Grid::doubleClicked, this, kit::handler([this] { S1Click(); }));
+    connect(SipariBakiyeleriniz1, &QAction::triggered, this, kit::handler([this] { ana.SipariBakiyeleriniz1Click(); }));
     connect(T1, &QAction::triggered, this, kit::handler([this] { TumSiparislerGoster(0); }));
 }
 

@@ -10,6 +10,7 @@
 #include "kit/ui/radiogroup.h"
 #include "catalogue/stokayarinti.h"
 #include "catalogue/stoksekmesi.h"
+#include "orders/bakiyesiparisler.h"
 #include "orders/oncekisekmesi.h"
 #include "kit/data/grid.h"
 #include "kit/net/connection.h"
@@ -33,6 +34,7 @@
 #include <QTextStream>
 #include <QTimer>
 #include <QToolButton>
+#include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QRadioButton>
 
@@ -146,6 +148,14 @@ int main(int argc, char** argv)
             s->ParcaliTus1->click();
             return;
         }
+        if (auto* box = qobject_cast<QMessageBox*>(&d); box && box->text().startsWith(QStringLiteral("Sipariş Bakiyesini"))) {
+            // The balance questions are answered Yes, so that the change dialogs come up.
+            for (auto* b : box->buttons())
+                if (box->buttonRole(b) == QMessageBox::YesRole) {
+                    b->click();
+                    return;
+                }
+        }
         save(&d, d.objectName().isEmpty() ? QStringLiteral("dialog") : d.objectName());
         d.reject();
     });
@@ -205,6 +215,16 @@ int main(int argc, char** argv)
     form.oncekiSekmesi->cxGrid3->setFocusedRowIndex(0);
     form.oncekiSekmesi->S1->trigger();
     form.oncekiSekmesi->T1->trigger();
+
+    // The balances as a dialog, and the two change dialogs of a balance line, from the balances tab.
+    form.oncekiSekmesi->SipariBakiyeleriniz1->trigger();
+    tabs->setCurrentWidget(form.sTabbakiyeler);
+    wait(800);
+    if (Tbakiyesiparisler* b = form.benimbakiyesiparisler; b && b->cxGrid2->rowCount() > 0) {
+        b->cxGrid2->setFocusedRowIndex(0);
+        b->B2->trigger();
+        b->F1Click(); // shown whatever the account type; the hook cancels it
+    }
 
     // The order confirmation, from the basket.
     tabs->setCurrentWidget(form.ssepet);

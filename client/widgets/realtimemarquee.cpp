@@ -753,6 +753,12 @@ void TRealTimeMarquee::SetOnMouseLeave(TNotifyEvent handler) { fOnMouseLeave = s
 
 void TRealTimeMarquee::SetOnClick(TNotifyEvent handler) { fOnClick = std::move(handler); }
 
+void TRealTimeMarquee::SetFramePeriod(std::chrono::milliseconds period)
+{
+    std::lock_guard<std::recursive_mutex> g(CS);
+    fFramePeriod = std::max(period, std::chrono::milliseconds(0));
+}
+
 void TRealTimeMarquee::SetTickObserver(std::function<void()> observer)
 {
     std::lock_guard<std::recursive_mutex> g(CS);
@@ -906,6 +912,9 @@ void TRealTimeMarquee::StopTimer()
     if (fTimer)
         fTimer->Cancel();
     fTimerID = 0;
+    // Ticks of the last frame may still owe their pixels to the screen.
+    if (fPendingScroll > 0)
+        PostRefresh();
 }
 
 void TRealTimeMarquee::TimerTick()
@@ -921,7 +930,13 @@ void TRealTimeMarquee::TimerTick()
         wrapped = fRing.Tick(ClientExtent());
         // The pixels are moved on the UI thread; until then they are owed.
         fPendingScroll = std::min(fPendingScroll + fRing.Step, INT_MAX / 2);
-        PostRefresh();
+        // Moving the pixels costs the UI thread and the display far more than a tick; once a frame
+        // is enough for the eye, and whole ticks per frame keep every move the same size.
+        const auto now = std::chrono::steady_clock::now();
+        if (!fRing.Active || wrapped || now - fLastRefreshPost >= fFramePeriod) {
+            fLastRefreshPost = now;
+            PostRefresh();
+        }
         cursor = fMouseIsInside && fEnabled;
         observer = fTickObserver;
         // Re-armed before the lock goes: armed after it, a tick could revive a timer that the

@@ -13,7 +13,9 @@
 #include <QStringList>
 #include <QWidget>
 
+#include <chrono>
 #include <cstdint>
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -204,6 +206,9 @@ public:
     void SetOnClick(TNotifyEvent handler);
     // Called on the timer thread after every tick, outside the lock; for measuring.
     void SetTickObserver(std::function<void()> observer);
+    // The shortest time between two moves of the pixels on screen; ticks in between add up their
+    // pixels. 0 moves them after every tick.
+    void SetFramePeriod(std::chrono::milliseconds period);
 
     void Lock() const { CS.lock(); }
     void Unlock() const { CS.unlock(); }
@@ -311,6 +316,10 @@ private:
     int fPendingScroll = 0; // pixels the ring moved that the screen has not moved yet
     bool fFullRepaint = false;
     bool fRefreshPosted = false;
+    // When the screen last caught up with the ring (timer thread, under the lock): ticks closer
+    // together than a frame only add up their pixels, so the screen moves at most once a frame.
+    std::chrono::steady_clock::time_point fLastRefreshPost{};
+    std::chrono::milliseconds fFramePeriod{15}; // a little under a 60 Hz frame
     bool fInRefresh = false;          // UI thread only
     const Frame* fRefreshFrame = nullptr; // UI thread only: the frame a refresh paints from
 

@@ -22,6 +22,7 @@
 #include <QSignalSpy>
 #include <QTest>
 #include <QToolButton>
+#include <QVBoxLayout>
 
 #include <gtest/gtest.h>
 
@@ -529,6 +530,29 @@ TEST_F(GridTest, WeightedLayoutAndBestFit)
     std::vector<kit::ColumnDef> none{{.field = QStringLiteral("ADI"), .weight = 0}};
     grid.setColumns(none);
     EXPECT_FALSE(grid.spreadByWeights()); // nothing to share out
+}
+
+TEST_F(GridTest, AutoWidthFillsTheViewWhenAWindowIsFirstShownAtItsSize)
+{
+    // A window sized while hidden gets its resize events parent first: the grid's comes before its
+    // viewport has followed.
+    QDialog w;
+    auto* l = new QVBoxLayout(&w);
+    auto* g = new kit::Grid(&w);
+    l->addWidget(g);
+    g->setColumns(columns());
+    kit::Table t;
+    t.loadPacket(wireTable(packet()));
+    kit::DataSource ds(&t);
+    g->setDataSource(&ds);
+    QObject::connect(g, &kit::Grid::resized, g, [g] { g->autoWidth(); });
+    w.setGeometry(50, 50, 1100, 500);
+    w.show();
+    QCoreApplication::processEvents();
+    int sum = 0;
+    for (int c : g->visibleColumns())
+        sum += g->view()->horizontalHeader()->sectionSize(c);
+    EXPECT_EQ(sum, g->view()->viewport()->width());
 }
 
 TEST_F(GridTest, IncrementalSearchMovesToTheMatchingRowWhenOn)

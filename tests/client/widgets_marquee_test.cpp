@@ -180,6 +180,7 @@ TEST_F(Marquee, MovedPixelsMatchAFreshPaint)
     for (const auto& [orientation, rtl] : {std::pair(moHorizontal, false), std::pair(moHorizontal, true), std::pair(moVertical, false)}) {
         TRealTimeMarquee c;
         c.SetInterval(TRealTimeMarquee::kTimerPeriodMax);
+        c.SetFramePeriod(std::chrono::milliseconds(0)); // every tick's pixels reach the screen at once
         c.setLayoutDirection(rtl ? Qt::RightToLeft : Qt::LeftToRight);
         c.SetOrientation(orientation);
         c.resize(orientation == moVertical ? QSize(120, 90) : QSize(260, 24));
@@ -202,6 +203,36 @@ TEST_F(Marquee, MovedPixelsMatchAFreshPaint)
         }
         EXPECT_GT(inkColumns(c.grab().toImage(), c.Color().rgb()), 10);
     }
+}
+
+// Ticks within one frame add up their pixels; the next frame's refresh moves them all at once,
+// and what shows is again exactly the ring's state.
+TEST_F(Marquee, TicksWithinAFrameReachTheScreenAtTheNextFrame)
+{
+    TRealTimeMarquee c;
+    c.SetInterval(TRealTimeMarquee::kTimerPeriodMax);
+    c.SetFramePeriod(std::chrono::milliseconds(40));
+    c.resize(260, 24);
+    c.show();
+    QCoreApplication::processEvents();
+    c.Items()->Add()->SetText(QStringLiteral("Kampanya: fren balatası"));
+    c.SetActive(true);
+    const auto screen = [&c] {
+        return QGuiApplication::primaryScreen()->grabWindow(c.winId()).toImage().convertToFormat(QImage::Format_RGB32);
+    };
+    const auto fresh = [&c] { return c.grab().toImage().convertToFormat(QImage::Format_RGB32); };
+    c.TimerTick(); // refreshes at once
+    QCoreApplication::processEvents();
+    const QImage first = screen();
+    for (int i = 0; i < 30; ++i) // within the same frame
+        c.TimerTick();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(screen(), first) << "the screen waits for the next frame";
+    QThread::msleep(50);
+    c.TimerTick();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(screen(), fresh());
+    EXPECT_GT(inkColumns(fresh(), c.Color().rgb()), 10);
 }
 
 TEST_F(Marquee, VerticalTextRewrapsWhenResized)

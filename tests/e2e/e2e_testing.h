@@ -1,20 +1,30 @@
 // End-to-end test helpers: the client's windows against the real server, dialogs answered by script.
 #pragma once
 
+#include "account/seccari.h"
 #include "app/ayar.h"
+#include "app/unit1.h"
+#include "demo/demo.h"
 #include "kit/ui/modal.h"
+#include "session/girisformu.h"
 #include "support/qt_main.h"
 #include "support/test_server.h"
 
 #include <QAbstractButton>
 #include <QApplication>
 #include <QDialog>
+#include <QLineEdit>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QSqlQuery>
 #include <QTemporaryDir>
+#include <QToolButton>
 
 #include <functional>
+#include <memory>
 #include <vector>
+
+#include <gtest/gtest.h>
 
 namespace e2e {
 
@@ -112,6 +122,35 @@ inline ProgramAyari ayarFor(unsigned short port, unsigned short webPort, const Q
     a.indirmeAdresi = web;
     a.kimlikKaynagi = KimlikKaynaklari{[identity] { return identity; }, [] { return QString(); }};
     return a;
+}
+
+// Gives the user of the server's workstation `w` (bound to `identity`) account type `tip`, empties
+// the dealer's basket and signs a new main window in there, shown at 1366 x 768. The script answers
+// the sign-in; what it recorded until then is forgotten.
+inline void signIn(Script& script, srvtest::TestServer& server, const QString& identity, int tip,
+                   std::unique_ptr<TForm1>& form, int w = 0)
+{
+    srvtest::scalar(server.store(), QStringLiteral("UPDATE KULLANICI SET MUSTERITIPI = ? WHERE SIRANO = ?"),
+                    {tip, server.userOf(w)});
+    srvtest::scalar(server.store(), QStringLiteral("DELETE FROM SEPET WHERE CARINO = ?"), {server.carinoOf(w)});
+    const demo::Credentials c = demo::credentialsFor(server.store(), identity);
+    script.on<Tgirisform>([c](Tgirisform& g) {
+        g.adi->setText(c.user);
+        g.sifre->setText(c.password);
+        g.Button1->click();
+    });
+    // A representative (types 1 and 2) chooses the dealer to work for: here the account itself.
+    script.on<Tseccari>([](Tseccari& s) {
+        s.sBitBtn2->click();
+        s.Button1->click();
+    });
+    form.reset();
+    form = std::make_unique<TForm1>(ayarFor(server.port(), server.webPort(), identity));
+    form->FormCreate();
+    ASSERT_EQ(script.ends, 0) << script.texts().join(u'|').toStdString();
+    form->resize(1366, 768);
+    form->show();
+    script.shown.clear();
 }
 
 // Points the per-user data folder at a temporary directory for one test.

@@ -2,7 +2,6 @@
 // server: what a dealer sees and what the server stores.
 #include "e2e_testing.h"
 
-#include "account/seccari.h"
 #include "app/sekmeyukle.h"
 #include "app/unit1.h"
 #include "basket/onaysip.h"
@@ -68,26 +67,7 @@ protected:
         o.workstations = {{kIstasyon, 0}};
         o.handlers = std::move(handlers);
         server = std::make_unique<srvtest::TestServer>(o);
-        srvtest::scalar(server->store(), QStringLiteral("UPDATE KULLANICI SET MUSTERITIPI = ? WHERE SIRANO = ?"),
-                        {tip, server->userOf(0)});
-        srvtest::scalar(server->store(), QStringLiteral("DELETE FROM SEPET WHERE CARINO = ?"), {server->carinoOf(0)});
-        const demo::Credentials c = demo::credentialsFor(server->store(), kIstasyon);
-        script.on<Tgirisform>([c](Tgirisform& g) {
-            g.adi->setText(c.user);
-            g.sifre->setText(c.password);
-            g.Button1->click();
-        });
-        // A representative chooses the dealer to work for after signing in: here the account itself.
-        script.on<Tseccari>([](Tseccari& s) {
-            s.sBitBtn2->click();
-            s.Button1->click();
-        });
-        form = std::make_unique<TForm1>(e2e::ayarFor(server->port(), server->webPort(), kIstasyon));
-        form->FormCreate();
-        ASSERT_EQ(script.ends, 0) << script.texts().join(u'|').toStdString();
-        form->resize(1366, 768);
-        form->show();
-        script.shown.clear();
+        ASSERT_NO_FATAL_FAILURE(e2e::signIn(script, *server, kIstasyon, tip, form));
     }
 
     // Types as a person would and presses Enter; waits until the search has ended.

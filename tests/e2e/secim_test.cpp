@@ -12,10 +12,12 @@
 #include "demo/demo.h"
 #include "kit/data/grid.h"
 #include "kit/ui/shell.h"
+#include "orders/bakiyesiparisler.h"
 #include "session/girisformu.h"
 #include "store/store.h"
 
 #include <QAction>
+#include <QMenu>
 #include <QDateEdit>
 #include <QDir>
 #include <QFile>
@@ -200,6 +202,42 @@ TEST_F(SecimTest, VazgecEndsTheProgramAtSignInAndLater)
     script.on<Tseccari>([](Tseccari& s) { s.Button2->click(); });
     form->musteritus->click();
     EXPECT_EQ(script.ends, 1) << "leaving the selection opened from \"Başka Cari Seç\"";
+}
+
+TEST_F(SecimTest, BakiyeleriniGosterOpensTheFocusedDealersBalances)
+{
+    const std::vector<int> his = dealers();
+    girisYap(his.front());
+    ASSERT_EQ(script.ends, 0);
+    // The dealer of his with the most open lines, other than the one he works for.
+    int hedef = 0, acik = -1;
+    for (int carino : his) {
+        const int n = db(QStringLiteral("SELECT COUNT(*) FROM SIPARISSATIR L JOIN SIPARIS O ON O.IDNO = L.IDNO "
+                                        "WHERE O.CARINO = ? AND L.KALAN > 0"), {carino}).toInt();
+        if (carino != form->sbilgi.FCARINO && n > acik) {
+            hedef = carino;
+            acik = n;
+        }
+    }
+    ASSERT_GT(acik, 0);
+    int satirlar = -1;
+    bool fiyat = false;
+    script.on<Tbakiyesiparisler>([&](Tbakiyesiparisler& b) {
+        satirlar = b.bakiyesepet.rowCount();
+        fiyat = b.F1->isVisible();
+        b.reject();
+    });
+    script.on<Tseccari>([&](Tseccari& s) {
+        s.sBitBtn2->click();
+        ASSERT_TRUE(odakla(s, hedef));
+        s.B1->trigger();
+        s.reject();
+    });
+    form->musteritus->click();
+    EXPECT_EQ(satirlar, acik) << "the focused dealer's open lines, not the session's dealer's";
+    EXPECT_TRUE(fiyat) << "account type 2 may change a balance's price";
+    EXPECT_NE(form->sbilgi.FCARINO, hedef) << "looking at balances does not change the dealer";
+    EXPECT_TRUE(script.texts().isEmpty()) << script.texts().join(u'|').toStdString();
 }
 
 TEST_F(SecimTest, TheReportsWindowShowsBothTabsGrouped)

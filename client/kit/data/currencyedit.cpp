@@ -15,20 +15,45 @@ CurrencyEdit::CurrencyEdit(QWidget* parent) : QLineEdit(parent), pattern_(QStrin
     connect(this, &QLineEdit::editingFinished, this, [this] {
         // A typed amount is kept exactly and shown in the pattern once the user leaves the box.
         if (!isReadOnly() && text() != shown_)
-            setValue(value());
+            setValue(hasMaximum_ && value() > maximum_ ? maximum_ : value());
     });
+}
+
+bool CurrencyEdit::parse(double& v) const
+{
+    if (text() == shown_) {
+        v = value_;
+        return true;
+    }
+    const QLocale loc;
+    QString t = text();
+    t.remove(loc.groupSeparator());
+    // A unit the display pattern adds ("TL") and blanks are no part of the number.
+    t.removeIf([](QChar c) { return c.isLetter() || c.isSpace(); });
+    bool ok = false;
+    const double d = loc.toDouble(t, &ok);
+    if (ok)
+        v = d;
+    return ok;
 }
 
 double CurrencyEdit::value() const
 {
-    if (text() == shown_)
-        return value_;
-    const QLocale loc;
-    QString t = text().trimmed();
-    t.remove(loc.groupSeparator());
-    bool ok = false;
-    const double v = loc.toDouble(t, &ok);
-    return ok ? v : value_;
+    double v = value_;
+    parse(v);
+    return v;
+}
+
+bool CurrencyEdit::hasNumber() const
+{
+    double v = 0;
+    return parse(v);
+}
+
+void CurrencyEdit::setMaximum(double m)
+{
+    maximum_ = m;
+    hasMaximum_ = true;
 }
 
 void CurrencyEdit::setValue(double v)

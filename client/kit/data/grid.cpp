@@ -10,6 +10,7 @@
 #include <QListWidget>
 #include <QMenu>
 #include <QScrollBar>
+#include <QSet>
 #include <QStyle>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -643,12 +644,17 @@ void Grid::bestFit()
                 break;
             }
             [[fallthrough]];
-        default:
+        default: {
+            // Columns repeat their texts (kinds, states, names): each is measured once.
+            QSet<QString> olculen;
             for (int r = 0; r < rows; ++r) {
                 const int dr = model_->dataRow(r);
                 if (dr < 0)
                     continue;
                 const QString t = model_->cellText(dr, c);
+                if (olculen.contains(t))
+                    continue;
+                olculen.insert(t);
                 if (cd.editor == Editor::WrappedLabel || cd.editor == Editor::Memo || t.contains(u'\n')) {
                     for (const auto& line : t.split(u'\n'))
                         w = std::max(w, std::min(kWrapWidthCap, fm.horizontalAdvance(line) + pad));
@@ -657,6 +663,7 @@ void Grid::bestFit()
                 }
             }
             break;
+        }
         }
         for (const auto& t : model_->footerTexts(c))
             w = std::max(w, fm.horizontalAdvance(t) + 2 * pad);
@@ -688,7 +695,12 @@ void Grid::autoWidth()
     int total = 0;
     for (int c : cols)
         total += header_->sectionSize(c);
-    const int avail = view_->viewport()->width();
+    // Measured from the view's own size: the viewport follows it only on the view's resize event,
+    // which a window shown for the first time delivers after this grid's.
+    const QSize room = view_->maximumViewportSize();
+    int avail = room.width();
+    if (view_->verticalScrollBarPolicy() != Qt::ScrollBarAlwaysOff && view_->verticalHeader()->length() > room.height())
+        avail -= view_->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, view_->verticalScrollBar());
     if (cols.empty() || total <= 0 || avail <= 0)
         return;
     view_->setUpdatesEnabled(false);

@@ -1,0 +1,119 @@
+// The strip under an order's lines.
+#include "orders/siparisalti.h"
+
+#include "kit/data/numberformat.h"
+#include "kit/data/tablehelpers.h"
+
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace {
+
+QString tutar(double v, const char* desen = "#,###,##0.00") { return kit::formatNumber(v, QString::fromLatin1(desen)); }
+
+} // namespace
+
+SiparisToplamlari siparisToplamlari(const kit::Table& t)
+{
+    SiparisToplamlari s;
+    const int tut = t.fieldIndex(QStringLiteral("TUTAR")), ind = t.fieldIndex(QStringLiteral("INDIRIMTUTAR"));
+    if (t.isOpen() && tut >= 0 && ind >= 0)
+        for (int r = 0; r < t.rowCount(); ++r) {
+            s.toplam = kit::Yuvarla(s.toplam + t.real(r, tut));
+            s.indirim = kit::Yuvarla(s.indirim + t.real(r, ind));
+        }
+    s.net = kit::Yuvarla(s.toplam - s.indirim);
+    const double kdvli = kit::Yuvarla(s.net * 1.2);
+    s.vergi = kdvli - s.net;
+    s.genel = kit::Yuvarla(s.net + s.vergi);
+    return s;
+}
+
+SiparisAlti::SiparisAlti(QWidget* parent) : QWidget(parent)
+{
+    // The order's details keep to a strip; the lines above take the rest of the window.
+    setFixedHeight(210);
+    auto* alt = new QHBoxLayout(this);
+    alt->setContentsMargins(0, 0, 0, 0);
+    auto* bilgiler = new QGroupBox(QStringLiteral("Sipariş Bilgileri"), this);
+    auto* bg = new QGridLayout(bilgiler);
+    const char* basliklar[] = {"Sipariş Durumu:", "Teslim Cinsi:", "Kargo Cinsi:", "Kargo:", "Veren:"};
+    QLabel** degerler[] = {&_sipdurun, &_teslimcinsi, &_kargocinsi, &_kargo, &_veren};
+    const char* adlar[] = {"_sipdurun", "_teslimcinsi", "_kargocinsi", "_kargo", "_veren"};
+    for (int i = 0; i < 5; ++i) {
+        bg->addWidget(new QLabel(QString::fromUtf8(basliklar[i]), bilgiler), i, 0, Qt::AlignRight);
+        *degerler[i] = new QLabel(bilgiler);
+        (*degerler[i])->setObjectName(QString::fromLatin1(adlar[i]));
+        (*degerler[i])->setStyleSheet(QStringLiteral("font-weight: normal;"));
+        bg->addWidget(*degerler[i], i, 1);
+    }
+    alt->addWidget(bilgiler);
+    auto mesaj = [this, alt](const QString& baslik, const char* ad) {
+        auto* g = new QGroupBox(baslik, this);
+        auto* l = new QVBoxLayout(g);
+        auto* m = new QPlainTextEdit(g);
+        m->setObjectName(QString::fromLatin1(ad));
+        m->setReadOnly(true);
+        l->addWidget(m);
+        alt->addWidget(g, 1);
+        return m;
+    };
+    _sizin = mesaj(QStringLiteral("Mesajınız:"), "_sizin");
+    _bizim = mesaj(QStringLiteral("Siparişi Alanın Notu:"), "_bizim");
+    auto* toplamlar = new QGroupBox(QStringLiteral("Tutar"), this);
+    auto* tg = new QGridLayout(toplamlar);
+    const char* tBasliklar[] = {"Toplam:", "İndirim Toplam:", "Ara Toplam:", "Vergi:", "Genel Toplam:"};
+    QLabel** tDegerler[] = {&aratoplaml, &indiriml, &nettutarl, &vergil, &geneltoplaml};
+    const char* tAdlar[] = {"aratoplaml", "indiriml", "nettutarl", "vergil", "geneltoplaml"};
+    for (int i = 0; i < 5; ++i) {
+        auto* b = new QLabel(QString::fromUtf8(tBasliklar[i]), toplamlar);
+        *tDegerler[i] = new QLabel(toplamlar);
+        (*tDegerler[i])->setObjectName(QString::fromLatin1(tAdlar[i]));
+        (*tDegerler[i])->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        (*tDegerler[i])->setMinimumWidth(110);
+        if (i < 4) {
+            b->setStyleSheet(QStringLiteral("font-weight: normal;"));
+            (*tDegerler[i])->setStyleSheet(QStringLiteral("font-weight: normal;"));
+        }
+        tg->addWidget(b, i, 0);
+        tg->addWidget(*tDegerler[i], i, 1);
+    }
+    alt->addWidget(toplamlar);
+    auto* dugmeler = new QVBoxLayout();
+    Button1 = new QPushButton(QStringLiteral("Kapat"), this);
+    Button2 = new QPushButton(QStringLiteral("Excel Kaydet"), this);
+    Button1->setObjectName(QStringLiteral("Button1"));
+    Button2->setObjectName(QStringLiteral("Button2"));
+    for (auto* b : {Button1, Button2}) {
+        b->setMinimumSize(130, 40);
+        b->setAutoDefault(false);
+        dugmeler->addWidget(b);
+    }
+    dugmeler->addStretch(1);
+    alt->addLayout(dugmeler);
+}
+
+void SiparisAlti::toplamYaz(const SiparisToplamlari& s)
+{
+    aratoplaml->setText(tutar(s.toplam));
+    indiriml->setText(tutar(s.indirim));
+    vergil->setText(tutar(s.vergi));
+    nettutarl->setText(tutar(s.net));
+    geneltoplaml->setText(tutar(s.genel, "#,###,##00.00"));
+}
+
+void SiparisAlti::dipYaz(const TSiparisDipAyrinti& d)
+{
+    _sipdurun->setText(d.FDurumu);
+    _teslimcinsi->setText(d.FTeslimCinsi);
+    _kargocinsi->setText(d.FKargoCinsi);
+    _kargo->setText(d.FKargo);
+    _veren->setText(d.FVeren);
+    _sizin->setPlainText(d.FSizinMesaj);
+    _bizim->setPlainText(d.FBizimMesaj);
+}

@@ -1,0 +1,45 @@
+// What the order windows show under their lines: the order's footer record, the two notes, the five
+// totals and the window's two buttons; and the totals themselves.
+#pragma once
+
+#include "kit/data/table.h"
+#include "records.h"
+
+#include <QWidget>
+
+class QLabel;
+class QPlainTextEdit;
+class QPushButton;
+
+// The totals of order lines: running sums rounded after every row, VAT a fixed 20 %.
+struct SiparisToplamlari {
+    double toplam = 0, indirim = 0, net = 0, vergi = 0, genel = 0;
+};
+
+SiparisToplamlari siparisToplamlari(const kit::Table& t); // over TUTAR and INDIRIMTUTAR
+
+class SiparisAlti : public QWidget {
+    Q_OBJECT
+public:
+    explicit SiparisAlti(QWidget* parent);
+
+    QLabel* aratoplaml = nullptr;
+    QLabel* indiriml = nullptr;
+    QLabel* nettutarl = nullptr;
+    QLabel* vergil = nullptr;
+    QLabel* geneltoplaml = nullptr;
+    QLabel* _sipdurun = nullptr;
+    QLabel* _teslimcinsi = nullptr;
+    QLabel* _kargocinsi = nullptr;
+    QLabel* _kargo = nullptr;
+    QLabel* _veren = nullptr;
+    QPlainTextEdit* _sizin = nullptr;
+    QPlainTextEdit* _bizim = nullptr;
+    QPushButton* Button1 = nullptr; // "Kapat"
+    QPushButton* Button2 = nullptr; // "Excel Kaydet"
+
+    // The five labels; the grand total with at least two integer digits.
+    void toplamYaz(const SiparisToplamlari& s);
+    // The footer record into the labels and the two notes (the representative's note left to the caller).
+    void dipYaz(const TSiparisDipAyrinti& d);
+};
