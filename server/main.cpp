@@ -57,7 +57,8 @@ int main(int argc, char** argv)
             demo::fill(store, o);
         }
         for (auto& w : cl.workstations)
-            w.carino = demo::bindWorkstation(store, w.identity, w.carino);
+            w.carino = w.representative > 0 ? demo::bindRepresentative(store, w.identity, w.representative)
+                                            : demo::bindWorkstation(store, w.identity, w.carino);
         if (cl.listOutbox) {
             std::fputs(mail::listing(store).c_str(), stdout);
             return 0;

@@ -72,6 +72,7 @@ int main(int argc, char** argv)
     p.addOption({QStringLiteral("sifre"), QStringLiteral("password"), QStringLiteral("sifre")});
     p.addOption({QStringLiteral("cikti"), QStringLiteral("output folder"), QStringLiteral("klasor"), QStringLiteral(".")});
     p.addOption({QStringLiteral("boyut"), QStringLiteral("window size WxH"), QStringLiteral("boyut"), QStringLiteral("1366x768")});
+    p.addOption({QStringLiteral("kimlik"), QStringLiteral("workstation identity instead of this machine's"), QStringLiteral("kimlik")});
     p.addOption({QStringLiteral("temsilci"), QStringLiteral("the user is a representative: only the customer selection, "
                                                             "the date dialog and the reports window")});
     p.process(app);
@@ -85,6 +86,10 @@ int main(int argc, char** argv)
     ayar.sunucuHost = server.value(0);
     ayar.sunucuPort = server.value(1).toInt();
     ayar.webAdresi = p.value(QStringLiteral("web"));
+    if (p.isSet(QStringLiteral("kimlik"))) {
+        const QString kimlik = p.value(QStringLiteral("kimlik"));
+        ayar.kimlikKaynagi = KimlikKaynaklari{[kimlik] { return kimlik; }, [] { return QString(); }};
+    }
 
     const QString user = p.value(QStringLiteral("kullanici"));
     const QString pass = p.value(QStringLiteral("sifre"));

@@ -52,10 +52,9 @@ protected:
         server = std::make_unique<srvtest::TestServer>(o);
         // The first representative (account type 2), bound to this workstation.
         rep = db(QStringLiteral("SELECT MIN(SATICINO) FROM SATICI")).toInt();
-        repUser = db(QStringLiteral("SELECT MIN(SIRANO) FROM KULLANICI WHERE SATICINO = ?"), {rep}).toInt();
-        srvtest::scalar(server->store(), QStringLiteral(
-            "INSERT INTO BILGISAYAR (BILGISAYARID, KULLANICINO, ADI, KAYITTARIHI) VALUES (?, ?, 'TEST', '2026-01-01')"),
-            {kIstasyon, repUser});
+        demo::bindRepresentative(server->store(), kIstasyon, rep);
+        repUser = db(QStringLiteral("SELECT KULLANICINO FROM BILGISAYAR WHERE BILGISAYARID = ?"), {kIstasyon}).toInt();
+        ASSERT_EQ(db(QStringLiteral("SELECT SATICINO FROM KULLANICI WHERE SIRANO = ?"), {repUser}).toInt(), rep);
         credentials = demo::credentialsFor(server->store(), kIstasyon);
     }
     void TearDown() override
