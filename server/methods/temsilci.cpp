@@ -122,7 +122,7 @@ void writeDealers(Call& c, const std::vector<int>& ids)
     c.out.beginTable(cols);
     for (const auto& row : rows) {
         if (row.size() != cols.size())
-            continue; // deactivated between the two statements
+            continue; // deleted between the two statements
         c.out.beginRow();
         for (std::size_t i = 0; i < cols.size(); ++i)
             writeCell(c.out, row[i], cols[i]);
