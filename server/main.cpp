@@ -8,7 +8,7 @@
 #include "methods/duyuru.h"
 #include "store/store.h"
 
-#include <QCoreApplication>
+#include <QGuiApplication>
 #include <QFile>
 
 #include <boost/asio/io_context.hpp>
@@ -43,7 +43,10 @@ int main(int argc, char** argv)
     }
     // A client that disconnects mid-answer must not end the process.
     std::signal(SIGPIPE, SIG_IGN);
-    QCoreApplication app(argc, argv); // lets Qt find its database drivers beside the program too
+    // The PDF reports need fonts, which Qt keeps with a graphics platform; offscreen needs no display.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv); // lets Qt find its database drivers beside the program too
 
     try {
         store::Store store(cl.db);
@@ -56,7 +59,8 @@ int main(int argc, char** argv)
             demo::fill(store, o);
         }
         for (auto& w : cl.workstations)
-            w.carino = demo::bindWorkstation(store, w.identity, w.carino);
+            w.carino = w.representative > 0 ? demo::bindRepresentative(store, w.identity, w.representative)
+                                            : demo::bindWorkstation(store, w.identity, w.carino);
         if (cl.administers()) {
             try {
                 for (const auto& d : cl.newDealers)

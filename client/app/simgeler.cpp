@@ -1,6 +1,8 @@
 // The program's own pictures, drawn with QPainter so that nothing has to be shipped.
 #include "app/simgeler.h"
 
+#include <algorithm>
+
 #include <QFont>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -57,6 +59,21 @@ QPixmap roundedGlyph(const Glyph& g, int size)
 } // namespace
 
 QIcon sekmeSimgesi(int index) { return QIcon(roundedGlyph(sekmeGlyph(index), 32)); }
+
+QIcon cariListesiSimgesi(int liste)
+{
+    static const Glyph glyphs[] = {
+        {QColor(0x2f, 0x6d, 0xb5), QStringLiteral("\u2630")}, // all dealers
+        {QColor(0xe0, 0x7b, 0x1a), QStringLiteral("\u25A3")}, // a basket
+        {QColor(0xc9, 0x9a, 0x14), QStringLiteral("\u2709")}, // received
+        {QColor(0x2e, 0x8b, 0x3a), QStringLiteral("\u2714")}, // approved
+        {QColor(0x1f, 0x9a, 0x9a), QStringLiteral("\u25C9")}, // seen
+        {QColor(0xd2, 0x6a, 0x1e), QStringLiteral("\u25D0")}, // partly prepared
+        {QColor(0x6b, 0x4f, 0xa8), QStringLiteral("\u25A0")}, // prepared
+        {QColor(0x2e, 0x7d, 0x5b), QStringLiteral("\u27A4")}, // shipped
+    };
+    return QIcon(roundedGlyph(glyphs[std::clamp(liste, 0, 7)], 40));
+}
 
 QPixmap durumSimgesi(int durum, int size)
 {

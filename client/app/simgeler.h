@@ -9,6 +9,8 @@ class QWidget;
 
 // A 32 x 32 tab icon by its index in the program's icon list.
 QIcon sekmeSimgesi(int index);
+// A picture of the customer selection's list buttons: 0 all dealers, 1 with a basket, 2 to 7 by order state.
+QIcon cariListesiSimgesi(int liste);
 // The icon of a stock status code (0 Yok, 1 Var, 2 Telefon Açınız, 3 Yolda, 4 Özel Sipariş, 5 Tedarik Sürecinde).
 QPixmap durumSimgesi(int durum, int size = 16);
 // The company logo for the header, at the given height.

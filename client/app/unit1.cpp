@@ -3,6 +3,9 @@
 
 #include "account/caridurum.h"
 #include "account/ekstresekmesi.h"
+#include "account/raporform.h"
+#include "account/seccari.h"
+#include "app/sekmeyukle.h"
 #include "app/simgeler.h"
 #include "basket/sepetsekmesi.h"
 #include "catalogue/stoksekmesi.h"
@@ -37,6 +40,7 @@
 #include <QMenu>
 #include <QPointer>
 #include <QPushButton>
+#include <QScreen>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QToolButton>
@@ -180,6 +184,7 @@ QWidget* TForm1::aramaPaneliKur()
     musteritus->setFixedHeight(29);
     musteritus->hide();
     h->addWidget(musteritus);
+    connect(musteritus, &QPushButton::clicked, this, kit::handler([this] { CariDegistir(); }));
 
     kit::BusyIndicator** gifs[] = {&gifstokara, &gifyeniler, &gifkampanyali, &gifduyuru, &gifoncekiler, &gifsepet, &gifekstre};
     const char* names[] = {"gifstokara", "gifyeniler", "gifkampanyali", "gifduyuru", "gifoncekiler", "gifsepet", "gifekstre"};
@@ -373,6 +378,7 @@ void TForm1::menuKur()
     connect(N4, &QAction::triggered, this, kit::handler([this] { N4Click(); }));
     connect(webItem, &QAction::triggered, this, kit::handler([this] { webItemClick(); }));
     connect(G1, &QAction::triggered, this, kit::handler([this] { G1Click(); }));
+    connect(R1, &QAction::triggered, this, kit::handler([this] { R1Click(); }));
     Button3->setMenu(Genelmenu);
 }
 
@@ -460,10 +466,63 @@ void TForm1::AnaBilgiAl()
             return;
         const TSonucBilgisi& b = self->sbilgi;
         self->kullanicilbl->setText(b.ADI());
-        self->cariadilbl->setText(b.CariAdi());
+        self->CariBasligiYaz();
         self->saticilbl->setText(b.SaticiAdi() + QStringLiteral(" Telefonu: ") + b.SaticiTelefon() +
                                  QStringLiteral(" email: ") + b.SaticiMail());
     });
+}
+
+void TForm1::CariBasligiYaz()
+{
+    const int tip = sbilgi.MusteriTipi();
+    if (tip != 1 && tip != 2) {
+        cariadilbl->setText(sbilgi.CariAdi());
+        return;
+    }
+    // A representative must always see for which dealer he is ordering.
+    cariadilbl->setText(sbilgi.carikod().isEmpty() ? sbilgi.CariAdi() : sbilgi.carikod() + QStringLiteral(" - ") + sbilgi.CariAdi());
+    cariadilbl->setStyleSheet(QStringLiteral("color: #b0141c; font-weight: bold;"));
+    cariadilbl->setToolTip(QStringLiteral("Siparişler bu cari adına verilir"));
+}
+
+void TForm1::CariDegistir()
+{
+    {
+        Tseccari secim(this);
+        secim.bag = bagc.get();
+        secim.bilgim = &sbilgi;
+        secim.SepetSayisiYaz();
+        secim.TusSonuclari();
+        kit::execModal(secim);
+    }
+    kullanicilbl->setText(sbilgi.ADI());
+    CariBasligiYaz();
+    saticilbl->setText(sbilgi.SaticiAdi() + QStringLiteral(" Telefonu: ") + sbilgi.SaticiTelefon() + QStringLiteral(" email: ") +
+                       sbilgi.SaticiMail());
+    sepetSekmesi->SepetAl();
+    if (sepetSekmesi->sepet.isOpen())
+        SayacliBaslikYaz(sPageControl1, ssepet, sepetSekmesi->sepet.rowCount(), QStringLiteral("Sepet"));
+    sepetSekmesi->SepetToplamlariYaz();
+    SekmeYuklemesiniBekle(stokSekmesi->cxGrid1);
+    if (stokSekmesi->stok.isOpen())
+        stokSekmesi->stok.emptyTable();
+    sPageControl1->setTabText(sPageControl1->indexOf(sstoklistesi), QStringLiteral("0=Stok Listesi"));
+    if (sPageControl1->currentWidget() != sstoklistesi)
+        sPageControl1->setCurrentWidget(sstoklistesi);
+    araedit->selectAll();
+    araedit->setFocus();
+}
+
+void TForm1::R1Click()
+{
+    Traporform form(this);
+    form.bag = bagc->clone();
+    form.sbilgi = &sbilgi;
+    // Maximized; a desktop without a window manager gets the screen's work area instead.
+    if (const QScreen* ekran = screen())
+        form.setGeometry(ekran->availableGeometry());
+    form.setWindowState(Qt::WindowMaximized);
+    kit::execModal(form);
 }
 
 void TForm1::BaslangicCalistir()

@@ -46,6 +46,10 @@ public:
     void AnaBilgiAl();
     // The account-type adjustments made once after sign-in.
     void HesapTipiUygula();
+    // "Başka Cari Seç": the customer selection, then the header, basket and stock list for the dealer.
+    void CariDegistir();
+    // The "Firma:" row; a representative sees the code and name of the dealer he acts for, marked.
+    void CariBasligiYaz();
 
     // Owned for the whole run.
     TSonucBilgisi sbilgi;
@@ -128,6 +132,7 @@ private:
     void SpeedButton1Click();
     void sekmeGosterildi(int index); // the show and hide events of the tabs
     void G1Click();
+    void R1Click(); // the reports window
     void M1Click();      // the mail form
     void N4Click();      // the password change request
     void webItemClick(); // the wholesaler's web site

@@ -1,6 +1,8 @@
 // The sign-in dialog.
 #include "session/girisformu.h"
 
+#include "account/seccari.h"
+
 #include "kit/net/connection.h"
 #include "kit/ui/busyindicator.h"
 #include "kit/ui/inifile.h"
@@ -257,6 +259,27 @@ bool Tgirisform::GirisBilgisiAl(const QString& kullanici, const QString& parola)
     return true;
 }
 
+// The counts that could not be fetched are shown as an error, and the sign-in can be tried again.
+Tgirisform::CariSecimSonucu Tgirisform::CariSecimi()
+{
+    Tseccari secim(this);
+    secim.bag = bagim;
+    secim.bilgim = Bilgim;
+    try {
+        secim.SepetSayisiYaz();
+        secim.TusSonuclari();
+    } catch (...) {
+        kit::showError(kit::exceptionText(std::current_exception()), this);
+        return CariSecimSonucu::Hata;
+    }
+    if (kit::execModal(secim) == QDialog::Accepted)
+        return CariSecimSonucu::Secildi;
+    // Under test the end is only recorded; the dialog then closes so that its opener sees it.
+    kit::endProcess();
+    QDialog::done(QDialog::Rejected);
+    return CariSecimSonucu::Bitti;
+}
+
 void Tgirisform::Sonuclandir(bool dogrusonuc)
 {
     RxGIFAnimator1->stop();
@@ -293,6 +316,14 @@ void Tgirisform::Sonuclandir(bool dogrusonuc)
         // Without a key the server did not confirm the credentials (empty boxes match an empty answer).
         if (Bilgim->AKTIF() == 1 && !anahtar_.isEmpty()) {
             bagim->setSessionKey(anahtar_);
+            if (Bilgim->MusteriTipi() == 1 || Bilgim->MusteriTipi() == 2) {
+                // A representative chooses the dealer he works for; without one the program ends.
+                const CariSecimSonucu sonuc = CariSecimi();
+                if (sonuc == CariSecimSonucu::Hata)
+                    tekrar();
+                if (sonuc != CariSecimSonucu::Secildi)
+                    return;
+            }
             accept();
             return;
         }

@@ -56,6 +56,8 @@ private:
     // Fetches the account with the typed credentials (read on the UI thread before the work starts).
     bool GirisBilgisiAl(const QString& kullanici, const QString& parola);
     void Sonuclandir(bool dogrusonuc);
+    enum class CariSecimSonucu { Secildi, Hata, Bitti };
+    CariSecimSonucu CariSecimi(); // representatives only, before the dialog closes
     void bosUyari(const QString& mesaj, QLineEdit* kutu);
 
     const ProgramAyari ayar_;

@@ -1,6 +1,9 @@
 // Takes screenshots of the client's windows against a running server: signs in with the given
 // credentials, then saves a PNG of the sign-in dialog, each tab and each dialog it meets.
 #include "account/ekstresekmesi.h"
+#include "account/raporform.h"
+#include "account/seccari.h"
+#include "account/tarihsec.h"
 #include "app/tabpainter.h"
 #include "app/unit1.h"
 #include "basket/onaysip.h"
@@ -22,6 +25,7 @@
 #include <QApplication>
 #include <QCommandLineParser>
 #include <QDialog>
+#include <QDateEdit>
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
@@ -72,6 +76,9 @@ int main(int argc, char** argv)
     p.addOption({QStringLiteral("sifre"), QStringLiteral("password"), QStringLiteral("sifre")});
     p.addOption({QStringLiteral("cikti"), QStringLiteral("output folder"), QStringLiteral("klasor"), QStringLiteral(".")});
     p.addOption({QStringLiteral("boyut"), QStringLiteral("window size WxH"), QStringLiteral("boyut"), QStringLiteral("1366x768")});
+    p.addOption({QStringLiteral("kimlik"), QStringLiteral("workstation identity instead of this machine's"), QStringLiteral("kimlik")});
+    p.addOption({QStringLiteral("temsilci"), QStringLiteral("the user is a representative: only the customer selection, "
+                                                            "the date dialog and the reports window")});
     p.process(app);
     outDir = p.value(QStringLiteral("cikti"));
     QDir().mkpath(outDir);
@@ -84,6 +91,10 @@ int main(int argc, char** argv)
     ayar.sunucuPort = server.value(1).toInt();
     ayar.webAdresi = p.value(QStringLiteral("web"));
     ayar.odemeAdresi = ayar.webAdresi; // the demo host serves the payment page too
+    if (p.isSet(QStringLiteral("kimlik"))) {
+        const QString kimlik = p.value(QStringLiteral("kimlik"));
+        ayar.kimlikKaynagi = KimlikKaynaklari{[kimlik] { return kimlik; }, [] { return QString(); }};
+    }
 
     const QString user = p.value(QStringLiteral("kullanici"));
     const QString pass = p.value(QStringLiteral("sifre"));
@@ -101,6 +112,32 @@ int main(int argc, char** argv)
             g->sifre->setText(pass);
             save(g, QStringLiteral("giris"));
             g->Button1->click();
+            return;
+        }
+        if (auto* s = qobject_cast<Tseccari*>(&d)) {
+            // All dealers, the second one focused; the date dialog of a two-date report; then "Seç".
+            s->sBitBtn2->click();
+            if (s->cxGrid1->rowCount() > 1)
+                s->cxGrid1->setFocusedRowIndex(1);
+            wait(500);
+            save(s, QStringLiteral("seccari"));
+            Ttarihsec::Sec(s, true);
+            s->Button1->click();
+            return;
+        }
+        if (auto* r = qobject_cast<Traporform*>(&d)) {
+            r->tarih1->setDate(QDate::currentDate().addDays(-90));
+            r->Button1->click();
+            wait(500);
+            save(r, QStringLiteral("raporform"));
+            r->cxGrid1->expandAll();
+            wait(300);
+            save(r, QStringLiteral("raporform-acik"));
+            r->PageControl1->setCurrentWidget(r->tabstok);
+            r->Button1->click();
+            wait(500);
+            save(r, QStringLiteral("raporform-stok"));
+            d.reject();
             return;
         }
         if (auto* o = qobject_cast<TONAYSIP*>(&d)) {
@@ -167,6 +204,12 @@ int main(int argc, char** argv)
         wait(100);
     wait(2500);
     save(&form, QStringLiteral("ana-pencere"));
+    if (p.isSet(QStringLiteral("temsilci"))) {
+        // The header names the chosen dealer; then the reports from the general menu.
+        save(&form, QStringLiteral("temsilci-ana"));
+        form.R1->trigger();
+        return 0;
+    }
 
     // A search as a dealer types it, in the window's size and in a narrower one.
     form.araedit->setText(QStringLiteral("FREN BALATA"));

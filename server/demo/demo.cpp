@@ -906,6 +906,34 @@ int bindWorkstation(store::Store& s, const QString& identity, int carino)
     });
 }
 
+int bindRepresentative(store::Store& s, const QString& identity, int saticino)
+{
+    if (identity.trimmed().isEmpty())
+        throw store::StoreError(QStringLiteral("Bilgisayar kimliği boş olamaz"));
+    return store::inTransaction(s, [&](QSqlDatabase& db) {
+        QSqlQuery u = store::prepare(db, QStringLiteral(
+            "SELECT SIRANO, CARINO FROM KULLANICI WHERE SATICINO = ? AND MUSTERITIPI IN (1, 2) AND AKTIF = 1 "
+            "ORDER BY SIRANO LIMIT 1"));
+        u.addBindValue(saticino);
+        store::exec(u);
+        if (!u.next())
+            throw store::StoreError(QStringLiteral("%1 numaralı temsilcinin kullanıcısı yok").arg(saticino));
+        const int user = u.value(0).toInt(), account = u.value(1).toInt();
+        u.finish();
+        QSqlQuery del = store::prepare(db, QStringLiteral("DELETE FROM BILGISAYAR WHERE BILGISAYARID = ?"));
+        del.addBindValue(identity);
+        store::exec(del);
+        QSqlQuery ins = store::prepare(db, QStringLiteral(
+            "INSERT INTO BILGISAYAR (BILGISAYARID, KULLANICINO, ADI, KAYITTARIHI) VALUES (?, ?, ?, ?)"));
+        ins.addBindValue(identity);
+        ins.addBindValue(user);
+        ins.addBindValue(QStringLiteral("DEMO"));
+        ins.addBindValue(store::timeText(QDateTime::currentDateTime()));
+        store::exec(ins);
+        return account;
+    });
+}
+
 QString password(unsigned seed, int user)
 {
     static const char letters[] = "ABCDEFGHJKLMNPRSTUVYZ23456789";

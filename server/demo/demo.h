@@ -27,6 +27,11 @@ bool fill(store::Store& s, const Options& o);
 // Returns the account number bound. Throws store::StoreError when no such account exists.
 int bindWorkstation(store::Store& s, const QString& identity, int carino = 0);
 
+// Binds a workstation identity to the active user of representative saticino (SATICI.SATICINO), who
+// then signs in as that representative. Returns the user's account. Throws store::StoreError when the
+// representative has no active user.
+int bindRepresentative(store::Store& s, const QString& identity, int saticino);
+
 // The password a demo user is given: made from the seed and the user's number, so that it can be told
 // again although only its hash is stored.
 QString password(unsigned seed, int user);

@@ -96,7 +96,9 @@ CommandLine parseCommandLine(const std::vector<std::string>& args)
             CommandLine::Workstation w;
             const auto eq = v.find('=');
             w.identity = local(std::string_view(v).substr(0, eq)).trimmed();
-            if (eq != std::string::npos)
+            if (eq != std::string::npos && eq + 1 < v.size() && (v[eq + 1] == 'T' || v[eq + 1] == 't'))
+                w.representative = parseInt(std::string_view(v).substr(eq + 2), name + " temsilci", 1, 2147483647);
+            else if (eq != std::string::npos)
                 w.carino = parseInt(std::string_view(v).substr(eq + 1), name + " CARINO", 1, 2147483647);
             if (w.identity.isEmpty())
                 bad(name + " bir iş istasyonu kimliği bekliyor");
@@ -208,7 +210,8 @@ std::string usage()
            "  --demo-size N                          tanıtım verisinin büyüklüğü (varsayılan 1)\n"
            "  --demo-stok N                          tanıtım kataloğundaki ürün sayısı (en çok 200000; varsayılan büyüklüğe göre)\n"
            "  --demo-version N                       tanıtım kullanıcılarından beklenen program sürümü (varsayılan 2)\n"
-           "  --bind-workstation KIMLIK[=CARINO]     iş istasyonunu bir cariye bağlar (tekrarlanabilir)\n"
+           "  --bind-workstation KIMLIK[=CARINO]     iş istasyonunu bir cariye bağlar (tekrarlanabilir);\n"
+           "                                         =T<n> ile n numaralı temsilcinin kullanıcısına\n"
            "  --threads N                            veritabanı iş parçacığı sayısı (varsayılan 4)\n"
            "  --connections-per-address N            bir adresin açık tutabileceği bağlantı (varsayılan 64;\n"
            "                                         ters vekil arkasında 1024)\n"

@@ -23,7 +23,8 @@ struct CommandLine {
     int demoVersion = 2;
     struct Workstation {
         QString identity;
-        int carino = 0; // 0: the first dealer
+        int carino = 0;         // 0: the first dealer
+        int representative = 0; // "T<n>" instead of an account: the user of representative n
     };
     std::vector<Workstation> workstations;
     int threads = 4;

@@ -22,4 +22,6 @@ void registerIstek(Dispatcher& d);  // dealer card, mail and password-change req
 void registerCari(Dispatcher& d);   // account: CariEkstreVer, FaturaGetir, FaturaAltGetir, Tahsilat, SanalposSiranoVer,
                                     // SAnalPosPdfVer, CariDurumVer, CariVadeGunGecmismiBul
 void registerDuyuru(Dispatcher& d); // announcements, counts, opening advertisements, banners, news line
+void registerTemsilci(Dispatcher& d); // representatives: CariAra, CariSepetVer, SepetSayisi, TusSonuclariVer,
+                                      // RaporAlinanSiparisler, RaporEnCokSatilanStoklar, RaporGetir
 } // namespace srv

@@ -15,6 +15,7 @@ void registerMethods(Dispatcher& d)
     registerIstek(d);
     registerCari(d);
     registerDuyuru(d);
+    registerTemsilci(d);
 }
 
 } // namespace srv

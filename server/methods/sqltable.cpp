@@ -10,6 +10,44 @@
 
 namespace srv {
 
+void writeCell(wire::MessageWriter& out, const QVariant& v, const wire::Column& column)
+{
+    if (v.isNull()) {
+        out.cellNull();
+        return;
+    }
+    switch (column.type) {
+    case wire::Type::Integer:
+    case wire::Type::LargeInt: out.cellInt(v.toLongLong()); break;
+    case wire::Type::Float:
+    case wire::Type::Currency: out.cellReal(v.toDouble()); break;
+    case wire::Type::Boolean: out.cellBool(v.toLongLong() != 0); break;
+    case wire::Type::Blob: out.cellBlob(v.toByteArray()); break;
+    case wire::Type::Text: out.cellText(v.toString()); break;
+    case wire::Type::Date:
+    case wire::Type::DateTime: {
+        const QString s = v.toString();
+        const bool dateOnly = column.type == wire::Type::Date;
+        // Read as plain date and time, never as a local time: that would consult the time
+        // zone for every cell.
+        const QDate d = QDate::fromString(QStringView(s).left(10), Qt::ISODate);
+        if (!d.isValid()) {
+            out.cellNull(); // an empty or broken date shows as an empty cell
+            break;
+        }
+        QString text = d.toString(Qt::ISODate);
+        if (!dateOnly) {
+            QTime t;
+            if (s.size() >= 19 && s.at(10) == QLatin1Char('T'))
+                t = QTime::fromString(QStringView(s).mid(11, 8), Qt::ISODate);
+            text += QLatin1Char('T') + (t.isValid() ? t : QTime(0, 0)).toString(Qt::ISODate);
+        }
+        out.cellText(text);
+        break;
+    }
+    }
+}
+
 int writeTable(wire::MessageWriter& out, QSqlQuery& q, const std::vector<wire::Column>& columns)
 {
     return writeTable(out, q, columns, {});
@@ -31,43 +69,8 @@ int writeTable(wire::MessageWriter& out, QSqlQuery& q, const std::vector<wire::C
         if (complete)
             complete(cells);
         out.beginRow();
-        for (int c = 0; c < int(columns.size()); ++c) {
-            const QVariant& v = cells[std::size_t(c)];
-            if (v.isNull()) {
-                out.cellNull();
-                continue;
-            }
-            switch (columns[std::size_t(c)].type) {
-            case wire::Type::Integer:
-            case wire::Type::LargeInt: out.cellInt(v.toLongLong()); break;
-            case wire::Type::Float:
-            case wire::Type::Currency: out.cellReal(v.toDouble()); break;
-            case wire::Type::Boolean: out.cellBool(v.toLongLong() != 0); break;
-            case wire::Type::Blob: out.cellBlob(v.toByteArray()); break;
-            case wire::Type::Text: out.cellText(v.toString()); break;
-            case wire::Type::Date:
-            case wire::Type::DateTime: {
-                const QString s = v.toString();
-                const bool dateOnly = columns[std::size_t(c)].type == wire::Type::Date;
-                // Read as plain date and time, never as a local time: that would consult the time
-                // zone for every cell.
-                const QDate d = QDate::fromString(QStringView(s).left(10), Qt::ISODate);
-                if (!d.isValid()) {
-                    out.cellNull(); // an empty or broken date shows as an empty cell
-                    break;
-                }
-                QString text = d.toString(Qt::ISODate);
-                if (!dateOnly) {
-                    QTime t;
-                    if (s.size() >= 19 && s.at(10) == QLatin1Char('T'))
-                        t = QTime::fromString(QStringView(s).mid(11, 8), Qt::ISODate);
-                    text += QLatin1Char('T') + (t.isValid() ? t : QTime(0, 0)).toString(Qt::ISODate);
-                }
-                out.cellText(text);
-                break;
-            }
-            }
-        }
+        for (int c = 0; c < int(columns.size()); ++c)
+            writeCell(out, cells[std::size_t(c)], columns[std::size_t(c)]);
         out.endRow();
         ++rows;
     }

@@ -23,6 +23,9 @@ int writeTable(wire::MessageWriter& out, QSqlQuery& q, const std::vector<wire::C
 // As above, with cells the database cannot compute alike on both engines (amounts rounded as the
 // client rounds them, texts made of several values) filled in by `complete` from the row's cells,
 // which come in the declared order before it runs.
+// One cell of a declared column, converted as writeTable converts it (for rows gathered in code).
+void writeCell(wire::MessageWriter& out, const QVariant& v, const wire::Column& column);
+
 // Declared columns from names and types.
 inline std::vector<wire::Column> columns(std::initializer_list<std::pair<const char*, wire::Type>> list)
 {

@@ -579,11 +579,18 @@ const Migration searchWords{6, "katalog arama kelimeleri", {
     R"(CREATE INDEX STOKARA_KELIME ON STOKARA (ANAHTAR, STOK_STOKNO, TUR) WHERE TUR = 2)",
 }};
 
+// The customer selection counts a representative's dealers' orders per state for each dealer: without
+// this index SQLite walks every order of a state for every dealer.
+const Migration representativeLists{8, "temsilci listeleri", {
+    R"(CREATE INDEX SIPARIS_CARI_DURUM ON SIPARIS (CARINO, DURUM, TARIH))",
+}};
+
 } // namespace
 
 const std::vector<Migration>& migrations()
 {
-    static const std::vector<Migration> all{domain, access, searchIndex, outbox, balanceAudit, searchWords};
+    static const std::vector<Migration> all{domain, access, searchIndex, outbox, balanceAudit, searchWords,
+                                            representativeLists};
     return all;
 }
 

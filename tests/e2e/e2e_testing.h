@@ -1,6 +1,7 @@
 // End-to-end test helpers: the client's windows against the real server, dialogs answered by script.
 #pragma once
 
+#include "account/seccari.h"
 #include "app/ayar.h"
 #include "app/unit1.h"
 #include "demo/demo.h"
@@ -17,6 +18,7 @@
 #include <QPushButton>
 #include <QSqlQuery>
 #include <QTemporaryDir>
+#include <QToolButton>
 
 #include <functional>
 #include <memory>
@@ -136,6 +138,11 @@ inline void signIn(Script& script, srvtest::TestServer& server, const QString& i
         g.adi->setText(c.user);
         g.sifre->setText(c.password);
         g.Button1->click();
+    });
+    // A representative (types 1 and 2) chooses the dealer to work for: here the account itself.
+    script.on<Tseccari>([](Tseccari& s) {
+        s.sBitBtn2->click();
+        s.Button1->click();
     });
     form.reset();
     form = std::make_unique<TForm1>(ayarFor(server.port(), server.webPort(), identity));

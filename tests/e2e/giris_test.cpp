@@ -2,6 +2,7 @@
 // window's exit question and account-type adjustments.
 #include "e2e_testing.h"
 
+#include "account/seccari.h"
 #include "app/unit1.h"
 #include "auth/password.h"
 #include "demo/demo.h"
@@ -21,6 +22,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QToolButton>
 #include <QSqlQuery>
 #include <QStyle>
 #include <QTabWidget>
@@ -429,6 +431,11 @@ TEST_F(MainWindowTest, AccountTypesAdjustTheWindow)
         int tip;
         bool musteritus, raporlar, kampanya;
     };
+    // Representatives choose the dealer to work for right after signing in: here the account itself.
+    script.on<Tseccari>([](Tseccari& s) {
+        s.sBitBtn2->click();
+        s.Button1->click();
+    });
     for (const Case c : {Case{1, true, true, true}, Case{2, true, true, true}, Case{3, false, false, true}, Case{4, false, false, false}}) {
         SCOPED_TRACE(c.tip);
         setUser(server, QStringLiteral("MUSTERITIPI"), c.tip);

@@ -77,7 +77,8 @@ std::string body(const ops::Operation& op, const Values& v)
         case ops::Kind::Text: w.text(QStringLiteral("ABC")); break;
         // A product number names a product of the demo catalogue: a missing product is refused as a
         // bad request, which this file counts as a refusal by the checks.
-        case ops::Kind::Integer: w.integer(p.name == "stokno" ? 1001 : 1); break;
+        // A report number names a report the server draws.
+        case ops::Kind::Integer: w.integer(p.name == "stokno" ? 1001 : p.name == "raporno" || p.name == "bolum" ? 6 : 1); break;
         case ops::Kind::Double: w.real(1.5); break;
         case ops::Kind::Record: w.null(); break;
         }
@@ -89,6 +90,16 @@ bool hasRole(const ops::Operation& op, ops::Role r)
 {
     for (const ops::Param& p : op.params)
         if (p.role == r || (r == ops::Role::Account && p.role == ops::Role::AccountOrAll))
+            return true;
+    return false;
+}
+
+// The operations only representatives call (the customer selection and the reports): a dealer is refused.
+bool forRepresentatives(const ops::Operation& op)
+{
+    for (const char* name : {"CariAra", "CariSepetVer", "SepetSayisi", "TusSonuclariVer", "RaporGetir",
+                             "RaporAlinanSiparisler", "RaporEnCokSatilanStoklar"})
+        if (op.name == name)
             return true;
     return false;
 }
@@ -195,7 +206,10 @@ TEST_F(Access, EveryOperationButSignInNeedsAValidKey)
             EXPECT_EQ(r.status, 401);
             EXPECT_EQ(wire::errorText(r.body), srv::kSessionInvalid);
         }
-        EXPECT_TRUE(allowed(call(op, ownValues(dealer), dealer.key))) << op.name;
+        if (forRepresentatives(op))
+            EXPECT_EQ(call(op, ownValues(dealer), dealer.key).status, 403) << op.name;
+        else
+            EXPECT_TRUE(allowed(call(op, ownValues(dealer), dealer.key))) << op.name;
         ++checked;
     }
     EXPECT_EQ(checked, 49);

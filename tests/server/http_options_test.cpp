@@ -56,7 +56,7 @@ TEST(HttpOptions, DefaultsAndEveryOption)
 
     const srv::CommandLine c = parseCommandLine(
         {"--db", "postgresql://tezval:gizli@db:5432/tezval", "--listen=0.0.0.0:8080", "--web", "off", "--demo",
-         "--demo-size", "3", "--demo-version=4", "--bind-workstation", "DISK-1234", "--bind-workstation=AA-BB=17",
+         "--demo-size", "3", "--demo-version=4", "--bind-workstation", "DISK-1234", "--bind-workstation=AA-BB=17", "--bind-workstation=TEMSILCI=T2",
          "--threads", "8", "--connections-per-address", "1024"});
     EXPECT_EQ(c.db, QStringLiteral("postgresql://tezval:gizli@db:5432/tezval"));
     EXPECT_EQ(c.listen.host, "0.0.0.0");
@@ -65,11 +65,13 @@ TEST(HttpOptions, DefaultsAndEveryOption)
     EXPECT_TRUE(c.demo);
     EXPECT_EQ(c.demoSize, 3);
     EXPECT_EQ(c.demoVersion, 4);
-    ASSERT_EQ(c.workstations.size(), 2u);
+    ASSERT_EQ(c.workstations.size(), 3u);
     EXPECT_EQ(c.workstations[0].identity, QStringLiteral("DISK-1234"));
     EXPECT_EQ(c.workstations[0].carino, 0);
     EXPECT_EQ(c.workstations[1].identity, QStringLiteral("AA-BB"));
     EXPECT_EQ(c.workstations[1].carino, 17);
+    EXPECT_EQ(c.workstations[2].representative, 2);
+    EXPECT_EQ(c.workstations[2].carino, 0);
     EXPECT_EQ(c.threads, 8);
     EXPECT_EQ(c.connectionsPerAddress, 1024);
     EXPECT_EQ(d.connectionsPerAddress, 64);
@@ -124,6 +126,7 @@ TEST(HttpOptions, BadInputIsRefusedWithAMessage)
         {{"--demo=1"}, "--demo değer almaz"},
         {{"--bind-workstation", "=5"}, "iş istasyonu kimliği bekliyor"},
         {{"--bind-workstation", "WS=abc"}, "CARINO için"},
+        {{"--bind-workstation", "WS=T"}, "temsilci için"},
         {{"--smtp", "http://posta.example"}, "smtp://HOST:PORT"},
         {{"--smtp", "smtp://posta.example:25"}, "--smtp-kimden ve --smtp-kime"},
         {{"--smtp-kime", "a@b.example\r\nBcc: c@d.example"}, "--smtp-kime bir e-posta adresi bekliyor"},
