@@ -57,7 +57,11 @@ TAwait Async(std::function<void()> work) { return TAwait(std::move(work)); }
 void Senkronize(const std::function<void()>& step)
 {
     QCoreApplication* app = QCoreApplication::instance();
-    if (!app || QThread::currentThread() == app->thread()) {
+    // Without an application there is no UI thread to run the step: the program is ending, and a
+    // step that made a window here would abort it.
+    if (!app)
+        return;
+    if (QThread::currentThread() == app->thread()) {
         step();
         return;
     }

@@ -113,6 +113,8 @@ private:
                 http::read(tls, buffer, req, ec);
                 if (ec)
                     break;
+                // Counted before the answer goes out, so a client holding the answer sees the count.
+                ++served_;
                 http::response<http::string_body> res(http::status::ok, 11);
                 res.set(http::field::content_type, "application/json; charset=utf-8");
                 res.keep_alive(true);
@@ -121,7 +123,6 @@ private:
                 http::write(tls, res, ec);
                 if (ec)
                     break;
-                ++served_;
             }
         }
     }

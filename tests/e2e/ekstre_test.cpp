@@ -130,6 +130,8 @@ protected:
         ASSERT_EQ(script.ends, 0) << script.texts().join(u'|').toStdString();
         form->resize(1366, 768);
         form->show();
+        // The start-up content and the opening advertisements come first.
+        ASSERT_TRUE(e2e::waitUntil([&] { return form->baslangicBitti; }));
         script.shown.clear();
     }
 

@@ -111,6 +111,11 @@ protected:
         });
         form = std::make_unique<TForm1>(e2e::ayarFor(server->port(), server->webPort(), kIstasyon));
         form->FormCreate();
+        // Unless the selection ended the program, the start-up content and the opening
+        // advertisements come first.
+        if (script.ends == 0) {
+            ASSERT_TRUE(e2e::waitUntil([&] { return form->baslangicBitti; }));
+        }
         script.reset();
     }
 
