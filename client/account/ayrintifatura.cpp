@@ -259,7 +259,7 @@ void Tayrinti_fatura::FaturaBilgiYaz()
     geneltoplaml->setText(tutar("KDVDAHIL"));
     auto metin = [this](const char* sutun) {
         const int c = fatura.fieldIndex(QString::fromLatin1(sutun));
-        const int r = fatura.currentRow();
+        const int r = fatura.rowCount() - 1; // the last line read, as the loader leaves its cursor
         return c >= 0 && r >= 0 ? fatura.displayText(r, c) : QString();
     };
     _tarih->setText(metin("STOKHAR_HAREKETTARIHI"));

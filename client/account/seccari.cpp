@@ -27,6 +27,7 @@
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLocale>
 #include <QMenu>
 #include <QPushButton>
 #include <QScreen>
@@ -377,7 +378,13 @@ void Tseccari::cxGrid1DBTableView1FocusedRecordChanged(int record)
     }
     const auto metin = [&](const char* field) {
         const int col = CARILER.fieldIndex(QString::fromLatin1(field));
-        return col < 0 ? QString() : CARILER.value(record, col).toString();
+        if (col < 0)
+            return QString();
+        const QVariant v = CARILER.value(record, col);
+        // Numbers as the user writes them (a decimal comma), not as the machine stores them.
+        if (v.typeId() == QMetaType::Double)
+            return QLocale().toString(v.toDouble(), 'g', 15);
+        return v.toString();
     };
     carikod->setText(metin("CARIKOD"));
     cariadi->setText(metin("CARIADI"));

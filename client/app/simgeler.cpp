@@ -177,6 +177,8 @@ QWidget* durumAciklamasi(QWidget* parent)
     auto* h = new QHBoxLayout(panel);
     h->setContentsMargins(8, 0, 8, 0);
     h->setSpacing(2);
+    // The legend reads in a small bold face, in the slate grey of the grids' captions.
+    panel->setStyleSheet(QStringLiteral("QLabel { font-weight: bold; font-size: 11px; color: rgb(67, 76, 88); }"));
     h->addWidget(new QLabel(QStringLiteral("Durum Açıklaması:    "), panel));
     struct Durum {
         int kod;
@@ -188,9 +190,7 @@ QWidget* durumAciklamasi(QWidget* parent)
         auto* icon = new QLabel(panel);
         icon->setPixmap(durumSimgesi(d.kod, 18));
         h->addWidget(icon);
-        auto* c = new QLabel(QString::fromUtf8(d.caption), panel);
-        c->setStyleSheet(QStringLiteral("font-weight: normal;"));
-        h->addWidget(c);
+        h->addWidget(new QLabel(QString::fromUtf8(d.caption), panel));
     }
     h->addStretch(1);
     return panel;

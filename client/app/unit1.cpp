@@ -294,7 +294,8 @@ void TForm1::sTabbakiyelerShow()
 
 void TForm1::sTabbakiyelerHide()
 {
-    delete std::exchange(benimbakiyesiparisler, nullptr);
+    if (auto* w = std::exchange(benimbakiyesiparisler, nullptr))
+        w->Birak();
 }
 
 void TForm1::SipariBakiyeleriniz1Click() { BakiyeleriGoster(); }
@@ -363,7 +364,13 @@ void TForm1::menuKur()
     OnlineOdeme = Genelmenu->addAction(QStringLiteral("Online Ödeme"));
     OnlineOdeme->setObjectName(QStringLiteral("OnlineOdeme"));
     OnlineOdeme->setVisible(!ayar.odemeAdresi.isEmpty());
-    connect(OnlineOdeme, &QAction::triggered, this, kit::handler([this] { sPageControl1->setCurrentWidget(ss); }));
+    connect(OnlineOdeme, &QAction::triggered, this, kit::handler([this] {
+                // Chosen again on the payment page, it opens the page again.
+                if (sPageControl1->currentWidget() == ss)
+                    ssShow(*this);
+                else
+                    sPageControl1->setCurrentWidget(ss);
+            }));
     Genelmenu->addSeparator();
     G1 = Genelmenu->addAction(QStringLiteral("Çıkış"));
     Genelmenu->addSeparator();

@@ -331,6 +331,8 @@ bool SepetSekmesi::SecimKaydet(int sirano, int secim)
 
 void SepetSekmesi::hepsiniIsaretle(int secim)
 {
+    // A reload of the basket on a worker would replace the rows under the walk.
+    SekmeYuklemesiniBekle(cxGrid2);
     if (!sepet.isOpen())
         return;
     const int cursor = sepet.currentRow();

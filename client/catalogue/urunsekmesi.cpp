@@ -125,9 +125,16 @@ void UrunSekmesi::Goster()
         return; // the load already running brings the list
     std::shared_ptr<kit::Connection> kopya = ana.bagc->clone();
     const int carino = ana.sbilgi.FCARINO, tip = ana.sbilgi.FMusteriTipi;
-    SekmeYukle(&ana, {gif_, grid, &kaynak, [this, kopya, carino, tip] { return !Al(*kopya, carino, tip); },
-                      [this](bool hata) {
-                          if (!hata)
+    // A call that throws leaves the caption as it was: the count would be the old list's.
+    auto bitti = std::make_shared<bool>(false);
+    SekmeYukle(&ana, {gif_, grid, &kaynak,
+                      [this, kopya, carino, tip, bitti] {
+                          const bool sonuc = !Al(*kopya, carino, tip);
+                          *bitti = true;
+                          return sonuc;
+                      },
+                      [this, bitti](bool hata) {
+                          if (!hata && *bitti)
                               SayacliBaslikYaz(ana.sPageControl1, sayfa_, tablo.rowCount(), baslik_);
                           SutunlariDuzenle();
                       }});

@@ -73,7 +73,12 @@ private:
     kit::Connection& c_;
 };
 
-QString genel(double v) { return QLocale().toString(v, 'g', 15); }
+QString genel(double v)
+{
+    QLocale yerel;
+    yerel.setNumberOptions(QLocale::OmitGroupSeparator); // plain decimal text: 1000, not 1.000
+    return yerel.toString(v, 'g', 15);
+}
 
 } // namespace
 
@@ -121,16 +126,42 @@ Tbakiyesiparisler::Tbakiyesiparisler(QWidget* owner) : QDialog(owner)
     F1->setVisible(false);
     cxGrid2->setPopupMenu(PopupMenu1);
 
-    connect(B1, &QAction::triggered, this, kit::handler([this] { B1Click(); }));
-    connect(B2, &QAction::triggered, this, kit::handler([this] { B2Click(); }));
-    connect(F1, &QAction::triggered, this, kit::handler([this] { F1Click(); }));
+    connect(B1, &QAction::triggered, this, kit::handler([this] { Komut([this] { B1Click(); }); }));
+    connect(B2, &QAction::triggered, this, kit::handler([this] { Komut([this] { B2Click(); }); }));
+    connect(F1, &QAction::triggered, this, kit::handler([this] { Komut([this] { F1Click(); }); }));
     connect(Button1, &QPushButton::clicked, this, &QDialog::accept);
-    connect(Button2, &QPushButton::clicked, this, kit::handler([this] { kit::saveGridAsExcel(*cxGrid2, this); }));
+    connect(Button2, &QPushButton::clicked, this,
+            kit::handler([this] { Komut([this] { kit::saveGridAsExcel(*cxGrid2, this); }); }));
     connect(cxGrid2, &kit::Grid::resized, this, kit::handler([this] { SutunlariDuzenle(); }));
     connect(cxGrid2, &kit::Grid::focusedRowChanged, this, kit::handler([this] { odakDegisti(); }));
 }
 
 Tbakiyesiparisler::~Tbakiyesiparisler() = default;
+
+void Tbakiyesiparisler::Komut(const std::function<void()>& komut)
+{
+    struct Kapsam {
+        Tbakiyesiparisler& w;
+        explicit Kapsam(Tbakiyesiparisler& p) : w(p) { ++w.calisanKomut_; }
+        ~Kapsam()
+        {
+            // Freed from the loop that ran the command, after its dialogs have closed.
+            if (--w.calisanKomut_ == 0 && w.birakildi_)
+                w.deleteLater();
+        }
+    } kapsam(*this);
+    komut();
+}
+
+void Tbakiyesiparisler::Birak()
+{
+    if (calisanKomut_ == 0) {
+        delete this;
+        return;
+    }
+    birakildi_ = true;
+    hide();
+}
 
 void Tbakiyesiparisler::Ac(QWidget* parent, kit::Connection& bagim, const TSonucBilgisi& bilgi, int carino, Yer yer)
 {

@@ -8,6 +8,8 @@
 
 #include <QDialog>
 
+#include <functional>
+
 #include <memory>
 
 class QAction;
@@ -66,11 +68,19 @@ public:
     void B1Click();
     void B2Click();
     void F1Click();
+    // Frees the window now, or, while one of its commands waits in a dialog, once that command
+    // has ended (the tab can change under an open dialog).
+    void Birak();
 
 public slots:
     void reject() override; // Escape closes the dialog, never the embedded window
 
 private:
+    // Runs a command of the window; Birak meanwhile only marks the window for freeing.
+    void Komut(const std::function<void()>& komut);
+    int calisanKomut_ = 0;
+    bool birakildi_ = false;
+
     // The focused line's columns the commands read.
     struct Satir {
         int stokno = 0, sirano = 0, stokharNo = 0;

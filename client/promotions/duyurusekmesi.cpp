@@ -77,9 +77,7 @@ void Atla(TForm1& ana, const QString& arama)
         ana.sPageControl1->setCurrentWidget(ana.syeniler);
         return;
     case Atlama::Arama:
-        // Only when no search runs: the search box is disabled while one does.
-        if (!ana.araedit->isEnabled())
-            return;
+        // The search button starts it only when no search runs (the box is disabled while one does).
         ana.araedit->setText(arama);
         ana.SpeedButton2Click();
         return;

@@ -298,6 +298,31 @@ TEST_F(BakiyeTest, CancellingAndChangingABalanceReachTheServerAndTheReloadShowsI
     EXPECT_TRUE(script.texts()[0].startsWith(QStringLiteral("Değişiklik yapılamadı !")));
 }
 
+// Another tab chosen while a command of the tab's window waits in its dialog: the window goes away
+// only after the command has ended, and nothing reaches the server.
+TEST_F(BakiyeTest, LeavingTheTabUnderAnOpenDialogFreesTheWindowAfterItsCommand)
+{
+    giris(3);
+    QPointer<Tbakiyesiparisler> w = sekme();
+    ASSERT_NE(w, nullptr);
+    ASSERT_GT(w->bakiyesepet.rowCount(), 0);
+    script.answer = QStringLiteral("Evet");
+    bool acikti = false;
+    script.on<Tbakiyedegistir>([&](Tbakiyedegistir& d) {
+        form->sPageControl1->setCurrentWidget(form->ssepet);
+        acikti = !w.isNull() && form->benimbakiyesiparisler == nullptr;
+        d.Button2->click();
+    });
+    w->B2->trigger();
+    EXPECT_TRUE(acikti) << "the window outlives the tab change while its dialog is open";
+    EXPECT_TRUE(gonderilen().empty());
+    // The program's event loop frees it; the test runs none, so it hands the deletion over itself.
+    EXPECT_TRUE(e2e::waitUntil([&] {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        return w.isNull();
+    })) << "freed once the command has ended";
+}
+
 TEST_F(BakiyeTest, AccountTypeTwoChangesAPriceAndABadPriceIsRefused)
 {
     const int satir = acikSatir(1);
