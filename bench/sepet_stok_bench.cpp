@@ -79,7 +79,23 @@ int main(int argc, char** argv)
         QApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 5);
 
     // ---- search: Enter to the filled, painted grid, against the bare call on an open clone ----
-    const QString aranan = QStringLiteral("FREN");
+    // The text whose answer is the longest: part-code prefixes fill the answer up to its cap.
+    QString aranan;
+    {
+        auto k = form.bagc->clone();
+        k->open();
+        int most = -1;
+        for (const char* t : {"SEL", "KAR", "DUR", "EKI", "FREN"}) {
+            auto bilgi = std::make_unique<TSonucBilgisi>();
+            bilgi->Kopyala(form.sbilgi);
+            TServerMethods1Client p(*k);
+            const int n = int(p.StokAraGetir(QString::fromLatin1(t), std::move(bilgi)).rowCount());
+            if (n > most) {
+                most = n;
+                aranan = QString::fromLatin1(t);
+            }
+        }
+    }
     std::vector<double> bare, full;
     int rows = 0;
     for (int i = 0; i < rounds; ++i) {
