@@ -7,11 +7,9 @@
 #include "kit/ui/modal.h"
 #include "kit/ui/style.h"
 
-#include <QGuiApplication>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QScreen>
 #include <QVBoxLayout>
 
 namespace {
@@ -81,10 +79,7 @@ void Tayrinti_siparis::DipBilgiYaz()
         alt->_bizim->appendPlainText(QStringLiteral("Satıcı Notu:"));
         alt->_bizim->appendPlainText(asagi.FSaticiNotu);
     }
-    if (const QScreen* ekran = screen() ? screen() : QGuiApplication::primaryScreen()) {
-        const QRect g = ekran->geometry();
-        setGeometry(g.left() + 50, g.top() + 50, g.width() - 100, g.height() - 150);
-    }
+    siparisPenceresiYerlestir(*this);
 }
 
 void Tayrinti_siparis::SutunlariDuzenle()

@@ -202,13 +202,7 @@ void Tbakiyesiparisler::BakiyeAlalim()
     odakDegisti();
 }
 
-void Tbakiyesiparisler::Goster()
-{
-    if (const QScreen* ekran = screen() ? screen() : QGuiApplication::primaryScreen()) {
-        const QRect g = ekran->geometry();
-        setGeometry(g.left() + 50, g.top() + 50, g.width() - 100, g.height() - 150);
-    }
-}
+void Tbakiyesiparisler::Goster() { siparisPenceresiYerlestir(*this); }
 
 void Tbakiyesiparisler::ToplamHesapla()
 {

@@ -7,11 +7,13 @@
 #include "kit/ui/style.h"
 
 #include <QGridLayout>
+#include <QGuiApplication>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QVBoxLayout>
 
 namespace {
@@ -40,6 +42,14 @@ kit::Grid* siparisSatirIzgarasi(QWidget* parent, const QString& name, std::span<
                            {QStringLiteral("KALAN"), kit::Summary::Sum, {}}});
     g->setDataSource(kaynak);
     return g;
+}
+
+void siparisPenceresiYerlestir(QWidget& w)
+{
+    if (const QScreen* ekran = w.screen() ? w.screen() : QGuiApplication::primaryScreen()) {
+        const QRect g = ekran->geometry();
+        w.setGeometry(g.left() + 50, g.top() + 50, g.width() - 100, g.height() - 150);
+    }
 }
 
 SiparisToplamlari siparisToplamlari(const kit::Table& t)

@@ -30,6 +30,9 @@ struct SiparisToplamlari {
 
 SiparisToplamlari siparisToplamlari(const kit::Table& t); // over TUTAR and INDIRIMTUTAR
 
+// Places an order window on its screen: 50 pixels in from the sides and the top, 100 from the bottom.
+void siparisPenceresiYerlestir(QWidget& w);
+
 class SiparisAlti : public QWidget {
     Q_OBJECT
 public:

@@ -11,10 +11,8 @@
 #include "orders/siparisalti.h"
 #include "remote/proxim.h"
 
-#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QPushButton>
-#include <QScreen>
 #include <QVBoxLayout>
 
 namespace {
@@ -85,10 +83,4 @@ void Ttumsiparisler::Getir()
     bagim->close();
 }
 
-void Ttumsiparisler::Goster()
-{
-    if (const QScreen* ekran = screen() ? screen() : QGuiApplication::primaryScreen()) {
-        const QRect g = ekran->geometry();
-        setGeometry(g.left() + 50, g.top() + 50, g.width() - 100, g.height() - 150);
-    }
-}
+void Ttumsiparisler::Goster() { siparisPenceresiYerlestir(*this); }
