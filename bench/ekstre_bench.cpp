@@ -1,24 +1,19 @@
 // The account statement against the in-process server: a statement of 5,000 movements from showing
 // the tab to the filled, balanced and painted grid, next to the bare remote call, in the same run.
 #include "account/ekstresekmesi.h"
+#include "anaform.h"
 #include "app/sekmeyukle.h"
 #include "app/unit1.h"
-#include "demo/demo.h"
 #include "figures.h"
 #include "kit/data/grid.h"
 #include "kit/data/tablehelpers.h"
 #include "kit/net/connection.h"
-#include "kit/ui/modal.h"
 #include "remote/proxim.h"
-#include "session/girisformu.h"
 #include "store/store.h"
 #include "support/test_server.h"
 
 #include <QApplication>
 #include <QDate>
-#include <QLineEdit>
-#include <QLocale>
-#include <QPushButton>
 #include <QSqlQuery>
 #include <QTabWidget>
 #include <QTableView>
@@ -30,20 +25,12 @@ namespace {
 const QString kIstasyon = QStringLiteral("BENCH-EKSTRE");
 constexpr int kHareket = 5000;
 
-void bekle(const std::function<bool()>& done)
-{
-    while (!done())
-        QApplication::processEvents(QEventLoop::AllEvents, 5);
-}
-
 } // namespace
 
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    bench::offscreenTurkish();
     QApplication app(argc, argv);
-    QLocale::setDefault(QLocale(QLocale::Turkish, QLocale::Turkey));
     const int rounds = argc > 1 ? std::max(3, std::atoi(argv[1])) : 15;
 
     srvtest::Options o;
@@ -74,27 +61,8 @@ int main(int argc, char** argv)
         }
     });
 
-    const demo::Credentials c = demo::credentialsFor(server.store(), kIstasyon);
-    kit::setModalHook([&c](QDialog& d) {
-        if (auto* g = qobject_cast<Tgirisform*>(&d)) {
-            g->adi->setText(c.user);
-            g->sifre->setText(c.password);
-            g->Button1->click();
-            return;
-        }
-        d.reject();
-    });
-    kit::setEndHook([] { std::fprintf(stderr, "sign-in failed\n"); std::exit(2); });
-    ProgramAyari ayar = ProgramAyari::varsayilan();
-    ayar.sunucuHost = QStringLiteral("127.0.0.1");
-    ayar.sunucuPort = server.port();
-    ayar.webAdresi = QStringLiteral("http://127.0.0.1:%1/").arg(server.webPort());
-    ayar.kimlikKaynagi = KimlikKaynaklari{[] { return kIstasyon; }, [] { return QString(); }};
-    TForm1 form(ayar);
-    form.FormCreate();
-    form.resize(1366, 768);
-    form.show();
-    QApplication::processEvents();
+    bench::AnaForm ana(server, kIstasyon);
+    TForm1& form = ana.form;
 
     std::vector<double> bare, full, load, balance, paint;
     int rows = 0;
@@ -125,7 +93,7 @@ int main(int argc, char** argv)
         // grid, column widths, and the first screen of rows painted.
         const auto t0 = bench::Clock::now();
         form.sPageControl1->setCurrentWidget(form.sccariekstre);
-        bekle([&] { return !SekmeYukleniyor(form.ekstreSekmesi->cxGrid5); });
+        bench::bekle([&] { return !SekmeYukleniyor(form.ekstreSekmesi->cxGrid5); });
         const auto t1 = bench::Clock::now();
         form.ekstreSekmesi->cxGrid5->view()->viewport()->repaint();
         full.push_back(bench::millis(bench::Clock::now() - t0));
@@ -140,7 +108,5 @@ int main(int argc, char** argv)
     std::printf("  tab shown to the painted grid (median)   %8.1f ms  = %.2fx the bare call  (target < 150 ms)\n", f, f / b);
     std::printf("  of which the first screen's painting     %8.2f ms\n", bench::percentile(paint, 0.5));
     std::printf("  tab shown to the painted grid (p90)      %8.1f ms\n", bench::percentile(full, 0.9));
-    kit::setModalHook({});
-    kit::setEndHook({});
     return 0;
 }

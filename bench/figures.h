@@ -1,5 +1,9 @@
-// Small helpers the benchmark programs share: the clock, durations as numbers, percentiles.
+// Small helpers the benchmark programs share: the clock, durations as numbers, percentiles, and the
+// platform and locale of those that draw.
 #pragma once
+
+#include <QLocale>
+#include <QtGlobal>
 
 #include <algorithm>
 #include <chrono>
@@ -20,6 +24,15 @@ inline double percentile(std::vector<double> v, double p)
         return 0;
     std::sort(v.begin(), v.end());
     return v[std::min(v.size() - 1, std::size_t(p * double(v.size() - 1) + 0.5))];
+}
+
+// Before the QApplication of a benchmark that draws: the offscreen platform unless one is chosen,
+// and the Turkish number and date formats the client shows.
+inline void offscreenTurkish()
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QLocale::setDefault(QLocale(QLocale::Turkish, QLocale::Turkey));
 }
 
 } // namespace bench

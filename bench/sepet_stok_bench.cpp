@@ -2,26 +2,22 @@
 // server: from Enter in the search box to the filled grid for a full result, a large basket loaded and
 // totalled, and 2,000 orders from the tab's showing to its first paint, each next to the bare remote
 // call it wraps, measured in the same run.
+#include "anaform.h"
 #include "app/sekmeyukle.h"
 #include "app/unit1.h"
 #include "basket/sepetsekmesi.h"
 #include "catalogue/stoksekmesi.h"
 #include "orders/oncekisekmesi.h"
-#include "demo/demo.h"
 #include "figures.h"
 #include "kit/data/grid.h"
 #include "kit/data/tablehelpers.h"
 #include "kit/net/connection.h"
-#include "kit/ui/modal.h"
 #include "remote/proxim.h"
-#include "session/girisformu.h"
 #include "support/test_server.h"
 
 #include <QApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
-#include <QLocale>
-#include <QPushButton>
 #include <QTabWidget>
 #include <QTableView>
 
@@ -31,21 +27,12 @@ namespace {
 
 const QString kIstasyon = QStringLiteral("BENCH-ISTASYON");
 
-bool bekle(const std::function<bool()>& done)
-{
-    while (!done())
-        QApplication::processEvents(QEventLoop::AllEvents, 5);
-    return true;
-}
-
 } // namespace
 
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    bench::offscreenTurkish();
     QApplication app(argc, argv);
-    QLocale::setDefault(QLocale(QLocale::Turkish, QLocale::Turkey));
     const int rounds = argc > 1 ? std::max(3, std::atoi(argv[1])) : 15;
 
     srvtest::Options o;
@@ -53,27 +40,8 @@ int main(int argc, char** argv)
     o.workstations = {{kIstasyon, 0}};
     o.threads = 2;
     srvtest::TestServer server(o);
-    const demo::Credentials c = demo::credentialsFor(server.store(), kIstasyon);
-    kit::setModalHook([&c](QDialog& d) {
-        if (auto* g = qobject_cast<Tgirisform*>(&d)) {
-            g->adi->setText(c.user);
-            g->sifre->setText(c.password);
-            g->Button1->click();
-            return;
-        }
-        d.reject();
-    });
-    kit::setEndHook([] { std::fprintf(stderr, "sign-in failed\n"); std::exit(2); });
-    ProgramAyari ayar = ProgramAyari::varsayilan();
-    ayar.sunucuHost = QStringLiteral("127.0.0.1");
-    ayar.sunucuPort = server.port();
-    ayar.webAdresi = QStringLiteral("http://127.0.0.1:%1/").arg(server.webPort());
-    ayar.kimlikKaynagi = KimlikKaynaklari{[] { return kIstasyon; }, [] { return QString(); }};
-    TForm1 form(ayar);
-    form.FormCreate();
-    form.resize(1366, 768);
-    form.show();
-    QApplication::processEvents();
+    bench::AnaForm ana(server, kIstasyon);
+    TForm1& form = ana.form;
     // The start-up content is fetched behind the window; the measurements start after it.
     while (!form.baslangicBitti)
         QApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 5);
@@ -113,7 +81,7 @@ int main(int argc, char** argv)
         const auto t0 = bench::Clock::now();
         QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
         QApplication::sendEvent(form.araedit, &enter);
-        bekle([&] { return form.araedit->isEnabled(); });
+        bench::bekle([&] { return form.araedit->isEnabled(); });
         form.stokSekmesi->cxGrid1->view()->viewport()->repaint(); // the first screen of rows drawn
         full.push_back(bench::millis(bench::Clock::now() - t0));
         rows = form.stokSekmesi->stok.rowCount();
@@ -158,7 +126,7 @@ int main(int argc, char** argv)
         QApplication::processEvents();
         const auto t0 = bench::Clock::now();
         form.sPageControl1->setCurrentWidget(form.ssepet);
-        bekle([&] { return !SekmeYukleniyor(form.sepetSekmesi->cxGrid2); });
+        bench::bekle([&] { return !SekmeYukleniyor(form.sepetSekmesi->cxGrid2); });
         form.sepetSekmesi->cxGrid2->view()->viewport()->repaint();
         fullSepet.push_back(bench::millis(bench::Clock::now() - t0));
         lines = form.sepetSekmesi->sepet.rowCount();
@@ -196,7 +164,7 @@ int main(int argc, char** argv)
         QApplication::processEvents();
         const auto t0 = bench::Clock::now();
         form.sPageControl1->setCurrentWidget(form.sonceki);
-        bekle([&] { return !SekmeYukleniyor(form.oncekiSekmesi->cxGrid3); });
+        bench::bekle([&] { return !SekmeYukleniyor(form.oncekiSekmesi->cxGrid3); });
         form.oncekiSekmesi->cxGrid3->view()->viewport()->repaint();
         fullOnceki.push_back(bench::millis(bench::Clock::now() - t0));
         siparisler = form.oncekiSekmesi->ONCEKILER.rowCount();
@@ -216,7 +184,5 @@ int main(int argc, char** argv)
     std::printf("previous orders: %d orders\n", siparisler);
     std::printf("  bare OncekiSiparisler call (median)    %8.1f ms\n", o0);
     std::printf("  tab shown to its first paint (median)  %8.1f ms  = %.2fx the bare call  (target < 150 ms)\n", o1, o1 / o0);
-    kit::setModalHook({});
-    kit::setEndHook({});
     return 0;
 }

@@ -1,5 +1,6 @@
 // Loads a stock list from its wire JSON into the in-memory table and shows it in the grid; prints
 // the parse, load and first-paint times, the memory growth and a filter's cost.
+#include "figures.h"
 #include "kit/data/grid.h"
 #include "kit/data/numberformat.h"
 #include "kit/data/table.h"
@@ -201,10 +202,8 @@ Figures loadAndPaint(const std::string& body, kit::Table& table, kit::DataSource
 
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    bench::offscreenTurkish();
     QApplication app(argc, argv);
-    QLocale::setDefault(QLocale(QLocale::Turkish, QLocale::Turkey));
     const int runs = 11;
 
     kit::Grid grid;

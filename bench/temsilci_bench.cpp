@@ -3,6 +3,7 @@
 // representative with 50 dealers (time inside the server, PDF included). SQLite, and PostgreSQL when
 // TEZVAL_TEST_POSTGRES is set. Prints figures; asserts nothing.
 #include "figures.h"
+#include "support/parameters.h"
 #include "support/test_server.h"
 
 #include "auth/password.h"
@@ -22,6 +23,8 @@
 #include <vector>
 
 namespace {
+
+using srvtest::parameters;
 
 using bench::Clock;
 using bench::millis;
@@ -106,22 +109,6 @@ Rep addRepresentative(store::Store& s, const QString& identity, int n, int movem
     });
 }
 
-std::string body(std::initializer_list<std::variant<int, double, QString, TSonucBilgisi>> values)
-{
-    wire::MessageWriter w("_parameters");
-    for (const auto& v : values) {
-        if (const int* i = std::get_if<int>(&v))
-            w.integer(*i);
-        else if (const double* d = std::get_if<double>(&v))
-            w.real(*d);
-        else if (const QString* t = std::get_if<QString>(&v))
-            w.text(*t);
-        else
-            w.record(&std::get<TSonucBilgisi>(v));
-    }
-    return w.finish();
-}
-
 double median(srvtest::HttpConnection& c, const std::string& op, const std::vector<std::string>& bodies,
               const std::string& key, int rounds, int* failures)
 {
@@ -175,14 +162,14 @@ void run(const char* engine)
     const double floorMs = median(c, "KayanYaziGetir", {R"({"_parameters":[]})"}, bigKey, 1000, &failures);
     std::vector<std::string> searches;
     for (const char* t : {"ankara", "İZMİR OTO", "B%1.0123", "market 17", "yetkili 1999", "trabzon fren", "eskişehir", "bursa motor 5"})
-        searches.push_back(body({bil, QString::fromUtf8(t).replace(QStringLiteral("%1"), QString::number(big.saticino))}));
+        searches.push_back(parameters({bil, QString::fromUtf8(t).replace(QStringLiteral("%1"), QString::number(big.saticino))}));
     const double searchMs = median(c, "CariAra", searches, bigKey, 400, &failures);
-    const double allMs = median(c, "CariAra", {body({bil, QString()})}, bigKey, 40, &failures);
+    const double allMs = median(c, "CariAra", {parameters({bil, QString()})}, bigKey, 40, &failures);
 
     const QDate today = QDate::currentDate();
     reportMs.clear();
-    const std::string report7 = body({7, 7, year.user, year.account, QStringLiteral("."), wire::toDayCount(today.addYears(-1)),
-                                       wire::toDayCount(today)});
+    const std::string report7 = parameters({7, 7, year.user, year.account, QStringLiteral("."),
+                                             wire::toDayCount(today.addYears(-1)), wire::toDayCount(today)});
     srvtest::HttpConnection y(server.port());
     const double report7CallMs = median(y, "RaporGetir", {report7}, yearKey, 20, &failures);
     std::vector<double> inside;

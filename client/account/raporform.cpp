@@ -54,22 +54,6 @@ const SutunTanimi kStokSutunlari[] = {
     {"TLVERGI", nullptr, 1, true, true},  {"TUTAR", nullptr, 1, true, true},
 };
 
-FieldType alanTipi(wire::Type t)
-{
-    switch (t) {
-    case wire::Type::Integer: return FieldType::Integer;
-    case wire::Type::LargeInt: return FieldType::LargeInt;
-    case wire::Type::Float: return FieldType::Float;
-    case wire::Type::Currency: return FieldType::Currency;
-    case wire::Type::Text: return FieldType::Text;
-    case wire::Type::Boolean: return FieldType::Boolean;
-    case wire::Type::Date: return FieldType::Date;
-    case wire::Type::DateTime: return FieldType::DateTime;
-    case wire::Type::Blob: return FieldType::Blob;
-    }
-    return FieldType::Text;
-}
-
 // Loads the answer into a table whose columns are declared; an answer with other columns is refused
 // with a clear text and leaves the table as it was.
 void bildirilenleYukle(kit::Table& t, const std::vector<kit::FieldDef>& alanlar, const wire::Table& cevap)
@@ -78,7 +62,7 @@ void bildirilenleYukle(kit::Table& t, const std::vector<kit::FieldDef>& alanlar,
         const int i = cevap.columnIndex(a.name);
         if (i < 0)
             throw kit::DataError(QStringLiteral("Sunucunun cevabında \"%1\" sütunu yok.").arg(a.name));
-        if (alanTipi(cevap.columns()[std::size_t(i)].type) != a.type)
+        if (kit::fromWire(cevap.columns()[std::size_t(i)].type) != a.type)
             throw kit::DataError(QStringLiteral("Sunucunun cevabında \"%1\" sütununun tipi beklenenden farklı.").arg(a.name));
     }
     t.disableControls();

@@ -7,11 +7,9 @@
 #include "kit/ui/modal.h"
 #include "kit/ui/style.h"
 
-#include <QGuiApplication>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QScreen>
 #include <QVBoxLayout>
 
 namespace {
@@ -54,36 +52,11 @@ Tayrinti_siparis::Tayrinti_siparis(QWidget* owner) : QDialog(owner)
     setWindowTitle(QStringLiteral("Sipariş Ayrıntısı"));
     setWindowFlag(Qt::WindowContextHelpButtonHint, false);
     auto* v = new QVBoxLayout(this);
-    cxGrid2 = new kit::Grid(this);
-    cxGrid2->setObjectName(QStringLiteral("cxGrid2"));
-    std::vector<kit::ColumnDef> cols = Sutunlar(kSutunlar);
-    for (auto& c : cols)
-        if (c.field == QLatin1String("INDIRIMYAZI"))
-            c.alignment = Qt::AlignHCenter;
-    cxGrid2->setColumns(cols);
-    kit::GridOptions o = SaltOkunurIzgara(40);
-    cxGrid2->setOptions(o);
-    cxGrid2->setGridStyle(IzgaraStili(QColor(61, 65, 74), false, kit::tahoma(13, false)));
-    cxGrid2->setFooterSummaries({{QStringLiteral("VERILISTARIHI"), kit::Summary::Count, {}},
-                                 {QStringLiteral("MIKTAR"), kit::Summary::Sum, {}},
-                                 {QStringLiteral("KALAN"), kit::Summary::Sum, {}}});
-    cxGrid2->setDataSource(&DataSource1);
+    cxGrid2 = siparisSatirIzgarasi(this, QStringLiteral("cxGrid2"), kSutunlar, &DataSource1);
     v->addWidget(cxGrid2, 1);
 
     alt = new SiparisAlti(this);
     v->addWidget(alt);
-    aratoplaml = alt->aratoplaml;
-    indiriml = alt->indiriml;
-    nettutarl = alt->nettutarl;
-    vergil = alt->vergil;
-    geneltoplaml = alt->geneltoplaml;
-    _sipdurun = alt->_sipdurun;
-    _teslimcinsi = alt->_teslimcinsi;
-    _kargocinsi = alt->_kargocinsi;
-    _kargo = alt->_kargo;
-    _veren = alt->_veren;
-    _sizin = alt->_sizin;
-    _bizim = alt->_bizim;
     Button1 = alt->Button1;
     Button2 = alt->Button2;
 
@@ -102,14 +75,11 @@ void Tayrinti_siparis::DipBilgiYaz()
 {
     alt->dipYaz(asagi);
     if (!asagi.FSaticiNotu.trimmed().isEmpty()) {
-        _bizim->appendPlainText(QStringLiteral("----------------------"));
-        _bizim->appendPlainText(QStringLiteral("Satıcı Notu:"));
-        _bizim->appendPlainText(asagi.FSaticiNotu);
+        alt->_bizim->appendPlainText(QStringLiteral("----------------------"));
+        alt->_bizim->appendPlainText(QStringLiteral("Satıcı Notu:"));
+        alt->_bizim->appendPlainText(asagi.FSaticiNotu);
     }
-    if (const QScreen* ekran = screen() ? screen() : QGuiApplication::primaryScreen()) {
-        const QRect g = ekran->geometry();
-        setGeometry(g.left() + 50, g.top() + 50, g.width() - 100, g.height() - 150);
-    }
+    siparisPenceresiYerlestir(*this);
 }
 
 void Tayrinti_siparis::SutunlariDuzenle()

@@ -7,8 +7,6 @@
 
 #include <QDialog>
 
-class QLabel;
-class QPlainTextEdit;
 class QPushButton;
 
 namespace kit {
@@ -24,21 +22,9 @@ public:
     kit::DataSource DataSource1{&sepet};
     TSiparisDipAyrinti asagi;
     kit::Grid* cxGrid2 = nullptr;
-    QLabel* aratoplaml = nullptr;
-    QLabel* indiriml = nullptr;
-    QLabel* nettutarl = nullptr;
-    QLabel* vergil = nullptr;
-    QLabel* geneltoplaml = nullptr;
-    QLabel* _sipdurun = nullptr;
-    QLabel* _teslimcinsi = nullptr;
-    QLabel* _kargocinsi = nullptr;
-    QLabel* _kargo = nullptr;
-    QLabel* _veren = nullptr;
-    QPlainTextEdit* _sizin = nullptr;
-    QPlainTextEdit* _bizim = nullptr;
+    SiparisAlti* alt = nullptr;     // the totals, the footer record, the notes and the buttons
     QPushButton* Button1 = nullptr; // "Kapat"
     QPushButton* Button2 = nullptr; // "Excel Kaydet"
-    SiparisAlti* alt = nullptr;     // holds the labels, notes and buttons above
 
     void SepetHesapla();
     void DipBilgiYaz();

@@ -1,26 +1,19 @@
 // The quantity dialog of an order balance.
 #include "orders/bakiyedegistir.h"
 
+#include "orders/degistirformu.h"
+
 #include <QEvent>
 #include <QFormLayout>
-#include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSpinBox>
-#include <QVBoxLayout>
 
 Tbakiyedegistir::Tbakiyedegistir(QWidget* owner) : QDialog(owner)
 {
-    setObjectName(QStringLiteral("bakiyedegistir"));
-    setWindowTitle(QStringLiteral("Bakiye Değiştir"));
-    setWindowFlags(Qt::Tool | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
-    setMinimumWidth(460);
-    auto* v = new QVBoxLayout(this);
-    auto* f = new QFormLayout();
-    f->setLabelAlignment(Qt::AlignRight);
-    f->setHorizontalSpacing(12);
+    const auto [v, f] = degistirFormu(*this, QStringLiteral("bakiyedegistir"), QStringLiteral("Bakiye Değiştir"), 460);
     struct Satir {
         QLabel** label;
         const char* name;
@@ -51,25 +44,12 @@ Tbakiyedegistir::Tbakiyedegistir(QWidget* owner) : QDialog(owner)
     adet->setValue(1);
     adet->setMinimumHeight(30);
     f->addRow(QStringLiteral("Yeni bakiye:"), adet);
-    v->addLayout(f);
 
-    auto* h = new QHBoxLayout();
-    h->addStretch(1);
-    Button1 = new QPushButton(QStringLiteral("Değiştir"), this);
-    Button2 = new QPushButton(QStringLiteral("Vazgeç"), this);
-    Button1->setObjectName(QStringLiteral("Button1"));
-    Button2->setObjectName(QStringLiteral("Button2"));
-    for (auto* b : {Button1, Button2}) {
-        b->setMinimumSize(110, 34);
-        b->setAutoDefault(false);
-        h->addWidget(b);
-    }
-    v->addLayout(h);
+    degistirDugmeleri(*this, v, Button1, Button2);
     connect(Button1, &QPushButton::clicked, this, [this] {
         adet->interpretText(); // the range applies to what was typed
         accept();
     });
-    connect(Button2, &QPushButton::clicked, this, &QDialog::reject);
     // The keys reach the box's own line edit first.
     adet->installEventFilter(this);
     if (auto* e = adet->findChild<QLineEdit*>())

@@ -88,23 +88,7 @@ Tbakiyesiparisler::Tbakiyesiparisler(QWidget* owner) : QDialog(owner)
     setWindowTitle(QStringLiteral("Bakiye Siparişler"));
     setWindowFlag(Qt::WindowContextHelpButtonHint, false);
     auto* v = new QVBoxLayout(this);
-    cxGrid2 = new kit::Grid(this);
-    cxGrid2->setObjectName(QStringLiteral("cxGrid2"));
-    std::vector<kit::ColumnDef> cols = Sutunlar(kSutunlar);
-    for (auto& c : cols) {
-        if (c.field == QLatin1String("INDIRIMYAZI"))
-            c.alignment = Qt::AlignHCenter;
-        else if (c.field == QLatin1String("DURUM"))
-            c = DurumSutunu(c);
-    }
-    cxGrid2->setColumns(cols);
-    kit::GridOptions o = SaltOkunurIzgara(40);
-    cxGrid2->setOptions(o);
-    cxGrid2->setGridStyle(IzgaraStili(QColor(61, 65, 74), false, kit::tahoma(13, false)));
-    cxGrid2->setFooterSummaries({{QStringLiteral("VERILISTARIHI"), kit::Summary::Count, {}},
-                                 {QStringLiteral("MIKTAR"), kit::Summary::Sum, {}},
-                                 {QStringLiteral("KALAN"), kit::Summary::Sum, {}}});
-    cxGrid2->setDataSource(&bakiyeDataSource1);
+    cxGrid2 = siparisSatirIzgarasi(this, QStringLiteral("cxGrid2"), kSutunlar, &bakiyeDataSource1);
     v->addWidget(cxGrid2, 1);
     durumlar = durumAciklamasi(this);
     v->addWidget(durumlar);
@@ -249,13 +233,7 @@ void Tbakiyesiparisler::BakiyeAlalim()
     odakDegisti();
 }
 
-void Tbakiyesiparisler::Goster()
-{
-    if (const QScreen* ekran = screen() ? screen() : QGuiApplication::primaryScreen()) {
-        const QRect g = ekran->geometry();
-        setGeometry(g.left() + 50, g.top() + 50, g.width() - 100, g.height() - 150);
-    }
-}
+void Tbakiyesiparisler::Goster() { siparisPenceresiYerlestir(*this); }
 
 void Tbakiyesiparisler::ToplamHesapla()
 {

@@ -3,25 +3,18 @@
 
 #include "kit/data/currencyedit.h"
 #include "kit/data/numberformat.h"
+#include "orders/degistirformu.h"
 
 #include <QEvent>
 #include <QFormLayout>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
 
 Tfiyatdegistir::Tfiyatdegistir(QWidget* owner) : QDialog(owner)
 {
-    setObjectName(QStringLiteral("fiyatdegistir"));
-    setWindowTitle(QStringLiteral("Fiyat Değiştir"));
-    setWindowFlags(Qt::Tool | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+    const auto [v, f] = degistirFormu(*this, QStringLiteral("fiyatdegistir"), QStringLiteral("Fiyat Değiştir"), 380);
     setSizeGripEnabled(true);
-    setMinimumWidth(380);
-    auto* v = new QVBoxLayout(this);
-    auto* f = new QFormLayout();
-    f->setLabelAlignment(Qt::AlignRight);
-    f->setHorizontalSpacing(12);
     auto kutu = [this](const char* name) {
         auto* e = new kit::CurrencyEdit(this);
         e->setObjectName(QString::fromLatin1(name));
@@ -44,23 +37,10 @@ Tfiyatdegistir::Tfiyatdegistir(QWidget* owner) : QDialog(owner)
     f->addRow(QStringLiteral("İndirim Oranı %:"), _iskonto);
     f->addRow(QStringLiteral("Net Fiyat:"), LBLNET);
     f->addRow(QStringLiteral("KDV Dahil Fiyat:"), LABELKDV);
-    v->addLayout(f);
     v->addStretch(1);
 
-    auto* h = new QHBoxLayout();
-    h->addStretch(1);
-    Button1 = new QPushButton(QStringLiteral("Değiştir"), this);
-    Button2 = new QPushButton(QStringLiteral("Vazgeç"), this);
-    Button1->setObjectName(QStringLiteral("Button1"));
-    Button2->setObjectName(QStringLiteral("Button2"));
-    for (auto* b : {Button1, Button2}) {
-        b->setMinimumSize(110, 34);
-        b->setAutoDefault(false);
-        h->addWidget(b);
-    }
-    v->addLayout(h);
+    degistirDugmeleri(*this, v, Button1, Button2);
     connect(Button1, &QPushButton::clicked, this, &QDialog::accept);
-    connect(Button2, &QPushButton::clicked, this, &QDialog::reject);
 }
 
 void Tfiyatdegistir::NetHesapla()

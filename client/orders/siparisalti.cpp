@@ -1,15 +1,19 @@
 // The strip under an order's lines.
 #include "orders/siparisalti.h"
 
+#include "kit/data/grid.h"
 #include "kit/data/numberformat.h"
 #include "kit/data/tablehelpers.h"
+#include "kit/ui/style.h"
 
 #include <QGridLayout>
+#include <QGuiApplication>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QVBoxLayout>
 
 namespace {
@@ -17,6 +21,36 @@ namespace {
 QString tutar(double v, const char* desen = "#,###,##0.00") { return kit::formatNumber(v, QString::fromLatin1(desen)); }
 
 } // namespace
+
+kit::Grid* siparisSatirIzgarasi(QWidget* parent, const QString& name, std::span<const SutunTanimi> tablo,
+                                kit::DataSource* kaynak)
+{
+    auto* g = new kit::Grid(parent);
+    g->setObjectName(name);
+    std::vector<kit::ColumnDef> cols = Sutunlar(tablo);
+    for (auto& c : cols) {
+        if (c.field == QLatin1String("INDIRIMYAZI"))
+            c.alignment = Qt::AlignHCenter;
+        else if (c.field == QLatin1String("DURUM"))
+            c = DurumSutunu(c);
+    }
+    g->setColumns(cols);
+    g->setOptions(SaltOkunurIzgara(40));
+    g->setGridStyle(IzgaraStili(QColor(61, 65, 74), false, kit::tahoma(13, false)));
+    g->setFooterSummaries({{QStringLiteral("VERILISTARIHI"), kit::Summary::Count, {}},
+                           {QStringLiteral("MIKTAR"), kit::Summary::Sum, {}},
+                           {QStringLiteral("KALAN"), kit::Summary::Sum, {}}});
+    g->setDataSource(kaynak);
+    return g;
+}
+
+void siparisPenceresiYerlestir(QWidget& w)
+{
+    if (const QScreen* ekran = w.screen() ? w.screen() : QGuiApplication::primaryScreen()) {
+        const QRect g = ekran->geometry();
+        w.setGeometry(g.left() + 50, g.top() + 50, g.width() - 100, g.height() - 150);
+    }
+}
 
 SiparisToplamlari siparisToplamlari(const kit::Table& t)
 {

@@ -1,15 +1,27 @@
-// What the order windows show under their lines: the order's footer record, the two notes, the five
-// totals and the window's two buttons; and the totals themselves.
+// What the order windows share: the grid of their lines; and what they show under it: the order's
+// footer record, the two notes, the five totals and the window's two buttons; and the totals themselves.
 #pragma once
 
+#include "catalogue/izgarastili.h"
 #include "kit/data/table.h"
 #include "records.h"
 
 #include <QWidget>
 
+#include <span>
+
 class QLabel;
 class QPlainTextEdit;
 class QPushButton;
+
+namespace kit {
+class Grid;
+}
+
+// The grid of order lines: read only with 40-pixel rows, the dark header, the discount text centred,
+// the stock status as its icon, the lines counted and the quantities summed in the footer.
+kit::Grid* siparisSatirIzgarasi(QWidget* parent, const QString& name, std::span<const SutunTanimi> tablo,
+                                kit::DataSource* kaynak);
 
 // The totals of order lines: running sums rounded after every row, VAT a fixed 20 %.
 struct SiparisToplamlari {
@@ -17,6 +29,9 @@ struct SiparisToplamlari {
 };
 
 SiparisToplamlari siparisToplamlari(const kit::Table& t); // over TUTAR and INDIRIMTUTAR
+
+// Places an order window on its screen: 50 pixels in from the sides and the top, 100 from the bottom.
+void siparisPenceresiYerlestir(QWidget& w);
 
 class SiparisAlti : public QWidget {
     Q_OBJECT

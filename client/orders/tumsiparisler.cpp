@@ -8,12 +8,11 @@
 #include "kit/net/connection.h"
 #include "kit/ui/modal.h"
 #include "kit/ui/style.h"
+#include "orders/siparisalti.h"
 #include "remote/proxim.h"
 
-#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QPushButton>
-#include <QScreen>
 #include <QVBoxLayout>
 
 namespace {
@@ -58,20 +57,7 @@ Ttumsiparisler::Ttumsiparisler(QWidget* owner) : QDialog(owner)
     setWindowTitle(QStringLiteral("Sipariş Hareketleri"));
     setWindowFlag(Qt::WindowContextHelpButtonHint, false);
     auto* v = new QVBoxLayout(this);
-    cxGrid1 = new kit::Grid(this);
-    cxGrid1->setObjectName(QStringLiteral("cxGrid1"));
-    std::vector<kit::ColumnDef> cols = Sutunlar(kSutunlar);
-    for (auto& c : cols)
-        if (c.field == QLatin1String("DURUM"))
-            c = DurumSutunu(c);
-    cxGrid1->setColumns(cols);
-    kit::GridOptions o = SaltOkunurIzgara(40);
-    cxGrid1->setOptions(o);
-    cxGrid1->setGridStyle(IzgaraStili(QColor(61, 65, 74), false, kit::tahoma(13, false)));
-    cxGrid1->setFooterSummaries({{QStringLiteral("VERILISTARIHI"), kit::Summary::Count, {}},
-                                 {QStringLiteral("MIKTAR"), kit::Summary::Sum, {}},
-                                 {QStringLiteral("KALAN"), kit::Summary::Sum, {}}});
-    cxGrid1->setDataSource(&DataSource1);
+    cxGrid1 = siparisSatirIzgarasi(this, QStringLiteral("cxGrid1"), kSutunlar, &DataSource1);
     v->addWidget(cxGrid1, 1);
     auto* h = new QHBoxLayout();
     Button2 = new QPushButton(QStringLiteral("Excel Kaydet"), this);
@@ -107,10 +93,4 @@ void Ttumsiparisler::Getir()
     bagim->close();
 }
 
-void Ttumsiparisler::Goster()
-{
-    if (const QScreen* ekran = screen() ? screen() : QGuiApplication::primaryScreen()) {
-        const QRect g = ekran->geometry();
-        setGeometry(g.left() + 50, g.top() + 50, g.width() - 100, g.height() - 150);
-    }
-}
+void Ttumsiparisler::Goster() { siparisPenceresiYerlestir(*this); }

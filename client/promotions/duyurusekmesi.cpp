@@ -16,18 +16,6 @@
 
 namespace {
 
-int hexDigit(QChar c)
-{
-    const char16_t u = c.unicode();
-    if (u >= u'0' && u <= u'9')
-        return u - u'0';
-    if (u >= u'a' && u <= u'f')
-        return u - u'a' + 10;
-    if (u >= u'A' && u <= u'F')
-        return u - u'A' + 10;
-    return -1;
-}
-
 const QString kResim = QStringLiteral("duyuru");
 const QString kBaslik = QStringLiteral("baslik");
 const QString kArama = QStringLiteral("arama");

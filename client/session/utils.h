@@ -1,6 +1,7 @@
 // Shared routines of the program: the Turkish message dialog and the retrying connection open.
 #pragma once
 
+#include <QChar>
 #include <QString>
 #include <QtGlobal>
 
@@ -63,6 +64,11 @@ int MesajVer(const QString& mesaj, quint8 tip, quint16 butonlar, quint8 varsayil
 // 32 question). A test may hook it to observe the beeps; an empty function removes the hook.
 void Bip(unsigned soundId);
 void setBipHook(std::function<void(unsigned soundId)> hook);
+
+// ---- text ----
+
+// The value of a hexadecimal digit of either case, -1 for any other character.
+int hexDigit(QChar c);
 
 // ---- connection ----
 

@@ -1,6 +1,8 @@
 // Simple HTML layout: parsing, character references, colours, measuring, drawing and link areas.
 #include "widgets/simplehtml.h"
 
+#include "session/utils.h"
+
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QFileInfo>
@@ -102,18 +104,6 @@ constexpr std::array<SystemColor, 30> kSystemColors{{
 }};
 
 bool isBlank(QChar c) { return c == u' ' || c == u'\t' || c == u'\r' || c == u'\n'; }
-
-int hexDigit(QChar c)
-{
-    const char16_t u = c.unicode();
-    if (u >= u'0' && u <= u'9')
-        return u - u'0';
-    if (u >= u'a' && u <= u'f')
-        return u - u'a' + 10;
-    if (u >= u'A' && u <= u'F')
-        return u - u'A' + 10;
-    return -1;
-}
 
 int satAdd(int a, int b)
 {

@@ -3,8 +3,8 @@
 
 #include "auth/password.h"
 #include "store/store.h"
+#include "store/workstation.h"
 
-#include <QDateTime>
 #include <QSqlQuery>
 
 namespace admin {
@@ -84,19 +84,7 @@ void bindWorkstation(store::Store& s, const QString& identity, const QString& us
         store::exec(u);
         if (!u.next())
             fail(QStringLiteral("\"%1\" adlı kullanıcı yok").arg(userName.trimmed()));
-        const int user = u.value(0).toInt();
-        // A workstation signs in as one user: a new binding replaces the old one, and with it the
-        // sessions that hung on it.
-        QSqlQuery del = store::prepare(db, QStringLiteral("DELETE FROM BILGISAYAR WHERE BILGISAYARID = ?"));
-        del.addBindValue(identity);
-        store::exec(del);
-        QSqlQuery ins = store::prepare(db, QStringLiteral(
-            "INSERT INTO BILGISAYAR (BILGISAYARID, KULLANICINO, ADI, KAYITTARIHI) VALUES (?, ?, ?, ?)"));
-        ins.addBindValue(identity);
-        ins.addBindValue(user);
-        ins.addBindValue(QStringLiteral("YÖNETİCİ"));
-        ins.addBindValue(store::timeText(QDateTime::currentDateTime()));
-        store::exec(ins);
+        store::bindWorkstation(db, identity, u.value(0).toInt(), QStringLiteral("YÖNETİCİ"));
     });
 }
 

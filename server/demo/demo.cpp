@@ -8,6 +8,7 @@
 #include "store/amounts.h"
 #include "store/catalogue.h"
 #include "store/store.h"
+#include "store/workstation.h"
 #include "words.h"
 
 #include <QLocale>
@@ -892,16 +893,7 @@ int bindWorkstation(store::Store& s, const QString& identity, int carino)
                                              : QStringLiteral("%1 numaralı cari yok").arg(account));
         }
         const int user = u.value(0).toInt();
-        QSqlQuery del = store::prepare(db, QStringLiteral("DELETE FROM BILGISAYAR WHERE BILGISAYARID = ?"));
-        del.addBindValue(identity);
-        store::exec(del);
-        QSqlQuery ins = store::prepare(db, QStringLiteral(
-            "INSERT INTO BILGISAYAR (BILGISAYARID, KULLANICINO, ADI, KAYITTARIHI) VALUES (?, ?, ?, ?)"));
-        ins.addBindValue(identity);
-        ins.addBindValue(user);
-        ins.addBindValue(QStringLiteral("DEMO"));
-        ins.addBindValue(store::timeText(QDateTime::currentDateTime()));
-        store::exec(ins);
+        store::bindWorkstation(db, identity, user, QStringLiteral("DEMO"));
         return account;
     });
 }
@@ -920,16 +912,7 @@ int bindRepresentative(store::Store& s, const QString& identity, int saticino)
             throw store::StoreError(QStringLiteral("%1 numaralı temsilcinin kullanıcısı yok").arg(saticino));
         const int user = u.value(0).toInt(), account = u.value(1).toInt();
         u.finish();
-        QSqlQuery del = store::prepare(db, QStringLiteral("DELETE FROM BILGISAYAR WHERE BILGISAYARID = ?"));
-        del.addBindValue(identity);
-        store::exec(del);
-        QSqlQuery ins = store::prepare(db, QStringLiteral(
-            "INSERT INTO BILGISAYAR (BILGISAYARID, KULLANICINO, ADI, KAYITTARIHI) VALUES (?, ?, ?, ?)"));
-        ins.addBindValue(identity);
-        ins.addBindValue(user);
-        ins.addBindValue(QStringLiteral("DEMO"));
-        ins.addBindValue(store::timeText(QDateTime::currentDateTime()));
-        store::exec(ins);
+        store::bindWorkstation(db, identity, user, QStringLiteral("DEMO"));
         return account;
     });
 }

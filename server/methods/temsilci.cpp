@@ -204,6 +204,25 @@ QDate dayOf(const Call& c, std::string_view name)
     return d;
 }
 
+// A report over the caller's dealers between the call's two days, both included: `sql` ends its
+// condition with "DAY >= ? AND DAY < ? AND " (the first day, the day after the last), the caller's
+// scope on the column `account` follows, then `tail`. `leading` are bound before the two days.
+QSqlQuery dateRangeReport(Call& c, const QString& account, const QString& sql, const QString& tail,
+                          const QVariantList& leading = {})
+{
+    const QDate t1 = dayOf(c, "tarih1"), t2 = dayOf(c, "tarih2");
+    const auth::ScopeCondition scope = auth::scopeCondition(*c.caller, account);
+    QSqlQuery q = store::prepare(c.store.db(), sql + scope.sql + tail);
+    for (const QVariant& v : leading)
+        q.addBindValue(v);
+    q.addBindValue(store::dateText(t1));
+    q.addBindValue(store::dateText(t2.addDays(1)));
+    for (const QVariant& v : scope.values)
+        q.addBindValue(v);
+    store::exec(q);
+    return q;
+}
+
 } // namespace
 
 void registerTemsilci(Dispatcher& d)
@@ -246,21 +265,14 @@ void registerTemsilci(Dispatcher& d)
     // The orders of the caller's dealers dated within the two days (both included).
     d.handle("RaporAlinanSiparisler", [](Call& c) {
         requireRepresentative(c);
-        const QDate t1 = dayOf(c, "tarih1"), t2 = dayOf(c, "tarih2");
-        const auth::ScopeCondition scope = auth::scopeCondition(*c.caller, QStringLiteral("O.CARINO"));
-        QSqlQuery q = store::prepare(c.store.db(), QStringLiteral(
+        QSqlQuery q = dateRangeReport(c, QStringLiteral("O.CARINO"), QStringLiteral(
             "SELECT COALESCE(S.ADI, ''), O.IDNO, O.CARINO, O.TARIH, O.KUR, O.KURTL, O.VERENIDNO, "
             "COALESCE(KT.ADI, ''), COALESCE(T.ADI, ''), O.VEREN, C.CARIKOD, C.CARIADI, COALESCE(D.ADI, ''), "
             "COALESCE(KF.ADI, ''), O.VERGI, O.NETTUTAR, O.TUTAR FROM SIPARIS O JOIN CARI C ON C.CARINO = O.CARINO "
             "LEFT JOIN SATICI S ON S.SATICINO = C.SATICINO LEFT JOIN KARGOTURU KT ON KT.KARGOTURNO = O.KARGOTURNO "
             "LEFT JOIN TESLIMCINSI T ON T.TESLIMNO = O.TESLIMNO LEFT JOIN SIPARISDURUM D ON D.DURUM = O.DURUM "
             "LEFT JOIN KARGOFIRMA KF ON KF.SIRANO = O.KARGOFIRMANO "
-            "WHERE O.TARIH >= ? AND O.TARIH < ? AND ") + scope.sql + QStringLiteral(" ORDER BY O.TARIH, O.IDNO"));
-        q.addBindValue(store::dateText(t1));
-        q.addBindValue(store::dateText(t2.addDays(1)));
-        for (const QVariant& v : scope.values)
-            q.addBindValue(v);
-        store::exec(q);
+            "WHERE O.TARIH >= ? AND O.TARIH < ? AND "), QStringLiteral(" ORDER BY O.TARIH, O.IDNO"));
         static const std::vector<wire::Column> cols{
             {QStringLiteral("SATICIADI"), Type::Text, 50}, {QStringLiteral("IDNO"), Type::Float, 0},
             {QStringLiteral("CARINO"), Type::Integer, 0},  {QStringLiteral("TARIH"), Type::Date, 0},
@@ -277,24 +289,16 @@ void registerTemsilci(Dispatcher& d)
     // What the caller's dealers bought in the date range, net of returns, most sold first.
     d.handle("RaporEnCokSatilanStoklar", [](Call& c) {
         requireRepresentative(c);
-        const QDate t1 = dayOf(c, "tarih1"), t2 = dayOf(c, "tarih2");
-        const auth::ScopeCondition scope = auth::scopeCondition(*c.caller, QStringLiteral("H.STOKHAR_CARINO"));
-        QSqlQuery q = store::prepare(c.store.db(), QStringLiteral(
+        const QString iade = QStringLiteral("İade");
+        QSqlQuery q = dateRangeReport(c, QStringLiteral("H.STOKHAR_CARINO"), QStringLiteral(
             "SELECT S.BARKOD, S.KOD, S.ADI, S.DEPARTMAN, SUM(H.STOKHAR_MIKTAR * CASE WHEN H.STOKHAR_HAREKETTIPI = ? THEN -1 ELSE 1 END), "
             "SUM(H.STOKHAR_NETTLTUTAR * CASE WHEN H.STOKHAR_HAREKETTIPI = ? THEN -1 ELSE 1 END), "
             "SUM(H.STOKHAR_TLVERGI * CASE WHEN H.STOKHAR_HAREKETTIPI = ? THEN -1 ELSE 1 END), "
             "SUM((H.STOKHAR_NETTLTUTAR + H.STOKHAR_TLVERGI) * CASE WHEN H.STOKHAR_HAREKETTIPI = ? THEN -1 ELSE 1 END) "
             "FROM STOKHAR H JOIN STOK S ON S.STOK_STOKNO = H.STOKHAR_STOKNO "
-            "WHERE H.STOKHAR_HAREKETTARIHI >= ? AND H.STOKHAR_HAREKETTARIHI < ? AND ") + scope.sql +
-            QStringLiteral(" GROUP BY S.STOK_STOKNO, S.BARKOD, S.KOD, S.ADI, S.DEPARTMAN ORDER BY 5 DESC, S.BARKOD"));
-        const QString iade = QStringLiteral("İade");
-        for (int i = 0; i < 4; ++i)
-            q.addBindValue(iade);
-        q.addBindValue(store::dateText(t1));
-        q.addBindValue(store::dateText(t2.addDays(1)));
-        for (const QVariant& v : scope.values)
-            q.addBindValue(v);
-        store::exec(q);
+            "WHERE H.STOKHAR_HAREKETTARIHI >= ? AND H.STOKHAR_HAREKETTARIHI < ? AND "),
+            QStringLiteral(" GROUP BY S.STOK_STOKNO, S.BARKOD, S.KOD, S.ADI, S.DEPARTMAN ORDER BY 5 DESC, S.BARKOD"),
+            {iade, iade, iade, iade});
         static const std::vector<wire::Column> cols{
             {QStringLiteral("BARKOD"), Type::Text, 50},   {QStringLiteral("KOD"), Type::Text, 50},
             {QStringLiteral("ADI"), Type::Text, 100},     {QStringLiteral("DEPARTMAN"), Type::Text, 50},

@@ -44,11 +44,11 @@ TEST(SepetHesapla, TotalsWithTwentyPercentVatAndTwoIntegerDigitsInTheGrandTotal)
         Tayrinti_siparis w;
         satirlar(w.sepet, c.rows);
         w.SepetHesapla();
-        EXPECT_EQ(w.aratoplaml->text(), c.toplam);
-        EXPECT_EQ(w.indiriml->text(), c.indirim);
-        EXPECT_EQ(w.nettutarl->text(), c.ara);
-        EXPECT_EQ(w.vergil->text(), c.vergi);
-        EXPECT_EQ(w.geneltoplaml->text(), c.genel);
+        EXPECT_EQ(w.alt->aratoplaml->text(), c.toplam);
+        EXPECT_EQ(w.alt->indiriml->text(), c.indirim);
+        EXPECT_EQ(w.alt->nettutarl->text(), c.ara);
+        EXPECT_EQ(w.alt->vergil->text(), c.vergi);
+        EXPECT_EQ(w.alt->geneltoplaml->text(), c.genel);
     }
 }
 
@@ -60,11 +60,11 @@ TEST(DipBilgiYaz, ARepresentativesNoteIsAddedOnlyWhenItHoldsSomething)
         w.asagi.FBizimMesaj = QStringLiteral("Alındı");
         w.asagi.FSaticiNotu = not_;
         w.DipBilgiYaz();
-        EXPECT_EQ(w._sipdurun->text(), QStringLiteral("Onaylandı"));
+        EXPECT_EQ(w.alt->_sipdurun->text(), QStringLiteral("Onaylandı"));
         const QString beklenen = not_.trimmed().isEmpty()
                                      ? QStringLiteral("Alındı")
                                      : QStringLiteral("Alındı\n----------------------\nSatıcı Notu:\n") + not_;
-        EXPECT_EQ(w._bizim->toPlainText(), beklenen);
+        EXPECT_EQ(w.alt->_bizim->toPlainText(), beklenen);
     }
 }
 

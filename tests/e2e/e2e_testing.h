@@ -124,25 +124,17 @@ inline ProgramAyari ayarFor(unsigned short port, unsigned short webPort, const Q
     return a;
 }
 
-// Gives the user of the server's workstation `w` (bound to `identity`) account type `tip`, empties
-// the dealer's basket and signs a new main window in there, shown at 1366 x 768. The script answers
-// the sign-in; what it recorded until then is forgotten.
-inline void signIn(Script& script, srvtest::TestServer& server, const QString& identity, int tip,
-                   std::unique_ptr<TForm1>& form, int w = 0)
+// Signs a new main window in on workstation `identity`, shown at 1366 x 768, and waits for its
+// start-up content (and the opening advertisements). The script answers the sign-in with the
+// workstation's credentials; the other dialogs on the way are the caller's to script first.
+inline void openSignedIn(Script& script, srvtest::TestServer& server, const QString& identity,
+                         std::unique_ptr<TForm1>& form)
 {
-    srvtest::scalar(server.store(), QStringLiteral("UPDATE KULLANICI SET MUSTERITIPI = ? WHERE SIRANO = ?"),
-                    {tip, server.userOf(w)});
-    srvtest::scalar(server.store(), QStringLiteral("DELETE FROM SEPET WHERE CARINO = ?"), {server.carinoOf(w)});
     const demo::Credentials c = demo::credentialsFor(server.store(), identity);
     script.on<Tgirisform>([c](Tgirisform& g) {
         g.adi->setText(c.user);
         g.sifre->setText(c.password);
         g.Button1->click();
-    });
-    // A representative (types 1 and 2) chooses the dealer to work for: here the account itself.
-    script.on<Tseccari>([](Tseccari& s) {
-        s.sBitBtn2->click();
-        s.Button1->click();
     });
     form.reset();
     form = std::make_unique<TForm1>(ayarFor(server.port(), server.webPort(), identity));
@@ -150,8 +142,24 @@ inline void signIn(Script& script, srvtest::TestServer& server, const QString& i
     ASSERT_EQ(script.ends, 0) << script.texts().join(u'|').toStdString();
     form->resize(1366, 768);
     form->show();
-    // The start-up content and the opening advertisements come first.
     ASSERT_TRUE(waitUntil([&] { return form->baslangicBitti; }));
+}
+
+// Gives the user of the server's workstation `w` (bound to `identity`) account type `tip`, empties
+// the dealer's basket and signs a new main window in there (openSignedIn). What the script recorded
+// until then is forgotten.
+inline void signIn(Script& script, srvtest::TestServer& server, const QString& identity, int tip,
+                   std::unique_ptr<TForm1>& form, int w = 0)
+{
+    srvtest::scalar(server.store(), QStringLiteral("UPDATE KULLANICI SET MUSTERITIPI = ? WHERE SIRANO = ?"),
+                    {tip, server.userOf(w)});
+    srvtest::scalar(server.store(), QStringLiteral("DELETE FROM SEPET WHERE CARINO = ?"), {server.carinoOf(w)});
+    // A representative (types 1 and 2) chooses the dealer to work for: here the account itself.
+    script.on<Tseccari>([](Tseccari& s) {
+        s.sBitBtn2->click();
+        s.Button1->click();
+    });
+    ASSERT_NO_FATAL_FAILURE(openSignedIn(script, server, identity, form));
     script.shown.clear();
 }
 

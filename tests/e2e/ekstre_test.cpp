@@ -119,19 +119,7 @@ protected:
         db(QStringLiteral("INSERT INTO CARIHAREKET (IDNO, CARINO, TARIH, TURADI, EVRAK, BORC, ALACAK, VADE) "
                           "VALUES (?, ?, ?, 'Devir', 'GEC-E2E', 1000000, 0, ?)"),
            {kGecikmis, cari, bugun, QDate::currentDate().addDays(-400).toString(Qt::ISODate)});
-        const demo::Credentials c = demo::credentialsFor(server->store(), kIstasyon);
-        script.on<Tgirisform>([c](Tgirisform& g) {
-            g.adi->setText(c.user);
-            g.sifre->setText(c.password);
-            g.Button1->click();
-        });
-        form = std::make_unique<TForm1>(e2e::ayarFor(server->port(), server->webPort(), kIstasyon));
-        form->FormCreate();
-        ASSERT_EQ(script.ends, 0) << script.texts().join(u'|').toStdString();
-        form->resize(1366, 768);
-        form->show();
-        // The start-up content and the opening advertisements come first.
-        ASSERT_TRUE(e2e::waitUntil([&] { return form->baslangicBitti; }));
+        ASSERT_NO_FATAL_FAILURE(e2e::openSignedIn(script, *server, kIstasyon, form));
         script.shown.clear();
     }
 

@@ -511,8 +511,8 @@ TEST_F(KatalogSepetTest, PreviousOrdersOpenTheirDetailsAndAllOrderedLines)
     QString genel;
     script.on<Tayrinti_siparis>([&](Tayrinti_siparis& w) {
         gorulen = w.sepet.rowCount();
-        genel = w.geneltoplaml->text();
-        EXPECT_FALSE(w._sipdurun->text().isEmpty()) << "the footer record arrived";
+        genel = w.alt->geneltoplaml->text();
+        EXPECT_FALSE(w.alt->_sipdurun->text().isEmpty()) << "the footer record arrived";
         w.Button1->click();
     });
     o.S1->trigger();

@@ -56,12 +56,6 @@ protected:
         o.workstations = {{kIstasyon, 0}};
         o.handlers = std::move(handlers);
         server = std::make_unique<srvtest::TestServer>(o);
-        const demo::Credentials c = demo::credentialsFor(server->store(), kIstasyon);
-        script.on<Tgirisform>([c](Tgirisform& g) {
-            g.adi->setText(c.user);
-            g.sifre->setText(c.password);
-            g.Button1->click();
-        });
         script.on<Tacilisreklam>([this, reklam](Tacilisreklam& r) {
             ++reklamlar;
             ASSERT_TRUE(e2e::waitUntil([&] { return !r.Yukleniyor(); }));
@@ -70,12 +64,7 @@ protected:
             else
                 r.reject();
         });
-        form = std::make_unique<TForm1>(e2e::ayarFor(server->port(), server->webPort(), kIstasyon));
-        form->FormCreate();
-        ASSERT_EQ(script.ends, 0) << script.texts().join(u'|').toStdString();
-        form->resize(1366, 768);
-        form->show();
-        ASSERT_TRUE(e2e::waitUntil([&] { return form->baslangicBitti; }));
+        ASSERT_NO_FATAL_FAILURE(e2e::openSignedIn(script, *server, kIstasyon, form));
         QCoreApplication::processEvents();
     }
 

@@ -9,16 +9,11 @@ namespace {
 
 using ktest::Who;
 
-class Bakiye : public ktest::Server {
-protected:
-    static void SetUpTestSuite()
-    {
-        ktest::Server::SetUpTestSuite();
-        if (!server)
-            return;
-        ktest::addProducts(server->store(), {{92001, "BKY-100", "Bakiye amortisör", "", 150}});
-    }
+class Bakiye : public ktest::Seeded<Bakiye> {
+public: // Seeded calls it
+    static void seed(store::Store& s) { ktest::addProducts(s, {{92001, "BKY-100", "Bakiye amortisör", "", 150}}); }
 
+protected:
     // One order line of the dealer: 5 ordered at the dealer's price, 2 delivered, 3 open.
     struct Line {
         int sirano = 0;      // the order line (STOKHAR_NO of the balances)
@@ -222,7 +217,7 @@ TEST_F(Bakiye, PriceChangesByAccountTypeTwoOnly)
     std::vector<ktest::Value> a = args(representative, l, 5);
     a.push_back(12345.0);
     a.push_back(10.0);
-    std::string text = ktest::body(a);
+    std::string text = srvtest::parameters(a);
     text.replace(text.find("12345"), 5, "1e999");
     EXPECT_EQ(server->post("BakiyeFiyatDegistir", text, representative.key).status, 400);
     EXPECT_EQ(result(price(dealer, 200, 10)).integer(0), 0) << "a dealer";

@@ -21,14 +21,10 @@ const QByteArray kPdf = QByteArray("%PDF-1.4\n% dekont\n") + QByteArray(3000, 'x
 
 QString day(int fromToday) { return QDate::currentDate().addDays(fromToday).toString(Qt::ISODate); }
 
-class Cari : public ktest::Server {
-protected:
-    static void SetUpTestSuite()
+class Cari : public ktest::Seeded<Cari> {
+public: // Seeded calls it
+    static void seed(store::Store& s)
     {
-        ktest::Server::SetUpTestSuite();
-        if (!server)
-            return;
-        store::Store& s = server->store();
         ktest::addProducts(s, {{93001, "CRI-100", "Ekstre fren diski", "OEM-CRI", 250}});
         const int saticino = ktest::scalar(s, QStringLiteral("SELECT SATICINO FROM CARI WHERE CARINO = ?"), {ktest::kDealer}).toInt();
         ktest::run(s, QStringLiteral("INSERT INTO CARI (CARINO, CARIKOD, CARIADI, SATICINO, VADE, VADEKONTROLGUN) "
@@ -57,6 +53,8 @@ protected:
                                      "VALUES (?, ?, 'Tahsilat', 'Kredi Kartı', ?, 500, 'MKB-T1', ?)"),
                    {kCollection, day(-40), day(-40), kReceipt});
     }
+
+protected:
     static int firstOf(const char* sql, int carino)
     {
         return ktest::scalar(server->store(), QString::fromUtf8(sql), {carino}).toInt();

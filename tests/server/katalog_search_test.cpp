@@ -8,14 +8,10 @@
 
 namespace {
 
-class Search : public ktest::Server {
-protected:
-    static void SetUpTestSuite()
+class Search : public ktest::Seeded<Search> {
+public: // Seeded calls it
+    static void seed(store::Store& s)
     {
-        ktest::Server::SetUpTestSuite();
-        if (!server)
-            return;
-        store::Store& s = server->store();
         std::vector<ktest::Product> p{
             {91001, "ZQX-100.20/A", "Fren balatası çığırtkan ön", "7711 223 344", 250, "ZQXGRUP"},
             {91002, "ZQX-100.20/AB", "FREN BALATASI ÇIĞIRTKAN ARKA"},
@@ -38,6 +34,7 @@ protected:
                    {ktest::kDealer});
     }
 
+protected:
     static wire::Table search(const QString& text, const ktest::Who& who = dealer)
     {
         return table("StokAraGetir", {text, ktest::session(who, ktest::kDealer)}, who);

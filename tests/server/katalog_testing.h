@@ -2,6 +2,7 @@
 // first dealer's representative signed in, small fixture products, and calls by operation name.
 #pragma once
 
+#include "support/parameters.h"
 #include "support/test_database.h"
 #include "support/test_server.h"
 
@@ -80,7 +81,7 @@ inline void addProducts(store::Store& s, const std::vector<Product>& products)
     });
 }
 
-using Value = std::variant<int, double, QString, TSonucBilgisi>;
+using Value = srvtest::Parameter;
 
 inline TSonucBilgisi session(const Who& w, int account)
 {
@@ -88,22 +89,6 @@ inline TSonucBilgisi session(const Who& w, int account)
     r.FSirano = w.user;
     r.FCARINO = account;
     return r;
-}
-
-inline std::string body(const std::vector<Value>& values)
-{
-    wire::MessageWriter w("_parameters");
-    for (const Value& v : values) {
-        if (const int* i = std::get_if<int>(&v))
-            w.integer(*i);
-        else if (const double* d = std::get_if<double>(&v))
-            w.real(*d);
-        else if (const QString* t = std::get_if<QString>(&v))
-            w.text(*t);
-        else
-            w.record(&std::get<TSonucBilgisi>(v));
-    }
-    return w.finish();
 }
 
 // A server with kDealer, kStranger and the representative of kDealer (account type 2) signed in.
@@ -143,7 +128,7 @@ protected:
 
     static srvtest::Reply call(const char* op, const std::vector<Value>& values, const Who& who)
     {
-        return server->post(op, body(values), who.key);
+        return server->post(op, srvtest::parameters(values), who.key);
     }
     // The answer's values; fails the test for an answer other than 200.
     static wire::MessageReader result(const srvtest::Reply& r)
@@ -165,5 +150,16 @@ protected:
 
 inline srvtest::TestServer* Server::server = nullptr;
 inline Who Server::dealer, Server::stranger, Server::representative;
+
+// A suite with rows of its own: Self::seed(store) adds them once the server is up.
+template <class Self> class Seeded : public Server {
+protected:
+    static void SetUpTestSuite()
+    {
+        Server::SetUpTestSuite();
+        if (server)
+            Self::seed(server->store());
+    }
+};
 
 } // namespace ktest

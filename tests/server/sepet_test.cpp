@@ -10,14 +10,10 @@ namespace {
 using ktest::Value;
 using ktest::Who;
 
-class Sepet : public ktest::Server {
-protected:
-    static void SetUpTestSuite()
+class Sepet : public ktest::Seeded<Sepet> {
+public: // Seeded calls it
+    static void seed(store::Store& s)
     {
-        ktest::Server::SetUpTestSuite();
-        if (!server)
-            return;
-        store::Store& s = server->store();
         ktest::addProducts(s, {{90001, "SPT-100", "Sepet fren balatası", "", 250, "SPTGRUP"},
                                {90002, "SPT-200", "Sepet fren diski", "", 80, ""},
                                {90003, "SPT-300", "Sepet kampanyalı filtre", "", 90, "", 1, 60}});
@@ -27,6 +23,7 @@ protected:
                    {ktest::kDealer});
     }
 
+protected:
     // SepetEkle2 as the line entry dialog sends it.
     static srvtest::Reply add(const Who& who, int account, int stokno, double miktar, double fiyat,
                               std::array<double, 4> rates = {})
@@ -161,7 +158,7 @@ TEST_F(Sepet, BadLinesAreRefusedAndNothingIsStored)
         EXPECT_FALSE(wire::errorText(r.body).isEmpty()) << c.what;
     }
     // A quantity that is no number at all cannot be written by the writer; it goes as raw JSON.
-    const std::string nan = ktest::body({ktest::session(dealer, ktest::kDealer), ktest::kDealer, 90001, QString(), QString(), 1.0,
+    const std::string nan = srvtest::parameters({ktest::session(dealer, ktest::kDealer), ktest::kDealer, 90001, QString(), QString(), 1.0,
                                          20.0, 1.0, 0.0, dealer.user, 0, 0.0, 0.0, 0.0});
     std::string text = nan;
     text.replace(text.find(",1.0,"), 5, ",1e999,");

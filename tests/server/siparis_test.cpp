@@ -210,7 +210,7 @@ TEST_F(Siparis, EightSendsAtOnceMakeOneOrder)
 {
     basket(dealer, ktest::kDealer, {{91001, 1}, {91002, 2}, {91003, 4}});
     const int orderCount = orders(ktest::kDealer);
-    const std::string body = ktest::body({ktest::session(dealer, ktest::kDealer), ktest::kDealer, 3, 3,
+    const std::string body = srvtest::parameters({ktest::session(dealer, ktest::kDealer), ktest::kDealer, 3, 3,
                                           QStringLiteral("Aynı anda"), dealer.user, 6});
     constexpr int kSenders = 8;
     std::atomic<int> ready{0};
@@ -251,7 +251,7 @@ TEST_F(Siparis, ASendWaitsForTheAccountsRowLock)
         GTEST_SKIP() << "row locks are PostgreSQL's; on SQLite the write transaction holds the whole file";
     basket(dealer, ktest::kDealer, {{91003, 2}});
     const int orderCount = orders(ktest::kDealer);
-    const std::string body = ktest::body({ktest::session(dealer, ktest::kDealer), ktest::kDealer, 1, 2, QStringLiteral("Kilit"),
+    const std::string body = srvtest::parameters({ktest::session(dealer, ktest::kDealer), ktest::kDealer, 1, 2, QStringLiteral("Kilit"),
                                           dealer.user, 4});
     // A plain transaction of the test's own locks the row without the store's shared write lock, and
     // weaker than FOR UPDATE, so that the order's own key checks on the account do not wait for it.

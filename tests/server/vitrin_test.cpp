@@ -6,14 +6,10 @@ namespace {
 
 using ktest::Who;
 
-class Vitrin : public ktest::Server {
-protected:
-    static void SetUpTestSuite()
+class Vitrin : public ktest::Seeded<Vitrin> {
+public: // Seeded calls it
+    static void seed(store::Store& s)
     {
-        ktest::Server::SetUpTestSuite();
-        if (!server)
-            return;
-        store::Store& s = server->store();
         ktest::addProducts(s, {{93001, "VTR-100", "Vitrin yeni fren kaliperi", "", 100, "VTRGRUP"},
                                {93002, "VTR-200", "Vitrin kampanyalı buji", "", 90, "", 1, 60}});
         ktest::run(s, QStringLiteral("UPDATE STOK SET Y = 1 WHERE STOK_STOKNO IN (93001, 93002)"));
@@ -22,6 +18,8 @@ protected:
         ktest::run(s, QStringLiteral("INSERT INTO CARIINDIRIM (CARINO, ANAGRUP, IND1, IND2, IND3, IND4) VALUES (?, 'VTRGRUP', 10, 5, 0, 0)"),
                    {ktest::kDealer});
     }
+
+protected:
     static int rowOf(const wire::Table& t, int stokno)
     {
         for (int i = 0; i < t.rowCount(); ++i)

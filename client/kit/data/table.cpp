@@ -19,12 +19,6 @@ bool isNumeric(FieldType t)
            t == FieldType::Currency;
 }
 
-DataError::DataError(const QString& text) : std::runtime_error(text.toStdString()) {}
-
-namespace {
-
-constexpr qint64 kMsPerDay = 86400000;
-
 FieldType fromWire(wire::Type t)
 {
     switch (t) {
@@ -40,6 +34,12 @@ FieldType fromWire(wire::Type t)
     }
     return FieldType::Text;
 }
+
+DataError::DataError(const QString& text) : std::runtime_error(text.toStdString()) {}
+
+namespace {
+
+constexpr qint64 kMsPerDay = 86400000;
 
 qint64 toStamp(const QDateTime& t) { return t.date().toJulianDay() * kMsPerDay + t.time().msecsSinceStartOfDay(); }
 QDateTime fromStamp(qint64 s)

@@ -16,6 +16,7 @@
 
 namespace wire {
 class Table;
+enum class Type;
 }
 
 namespace kit {
@@ -23,6 +24,8 @@ namespace kit {
 enum class FieldType { Integer, LargeInt, Float, Currency, Text, Boolean, Date, DateTime, Blob };
 
 bool isNumeric(FieldType t);
+// The field type a received table's column of this type loads as.
+FieldType fromWire(wire::Type t);
 
 // Misuse of a table (missing field, editing outside the edit state). The text is Turkish.
 class DataError : public std::runtime_error {
