@@ -104,7 +104,7 @@ Tacilisreklam::Tacilisreklam(QWidget* AOwner) : QDialog(AOwner)
     connect(Button1xxx, &QPushButton::clicked, this, kit::handler([this] { Button1xxxClick(); }));
 }
 
-Tacilisreklam::~Tacilisreklam() = default;
+Tacilisreklam::~Tacilisreklam() { *kapandi_ = true; }
 
 void Tacilisreklam::Ac(const kit::Connection& _c, const TSonucBilgisi& _b)
 {
@@ -126,9 +126,9 @@ bool Tacilisreklam::REsimGoster(int sira)
     gifstokara->start();
     auto sonuc = std::make_shared<Reklam>();
     std::shared_ptr<kit::Connection> baglanti = con;
-    Async([sonuc, baglanti, sira] {
+    Async([sonuc, baglanti, sira, kapandi = kapandi_] {
         // ReklamYukle: every error of the fetch or the picture is swallowed; the window keeps what it shows.
-        if (!BaglantiAc(*baglanti, 1))
+        if (*kapandi || !BaglantiAc(*baglanti, 1))
             return;
         sonuc->acildi = true;
         try {

@@ -6,6 +6,7 @@
 
 #include <QDialog>
 
+#include <atomic>
 #include <memory>
 
 class QLabel;
@@ -57,4 +58,7 @@ protected:
 private:
     void KonumYaz();
     bool yukleniyor_ = false;
+    // Set when the window goes: a load that has not started by then does not start, so no
+    // connection message appears for a window the user has already closed.
+    std::shared_ptr<std::atomic<bool>> kapandi_ = std::make_shared<std::atomic<bool>>(false);
 };

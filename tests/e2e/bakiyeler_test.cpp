@@ -468,7 +468,7 @@ TEST_F(BakiyeTest, AFailedLoadIsReportedAndShowsNothing)
     ASSERT_NE(w, nullptr) << "built";
     QApplication::processEvents(); // a layout shows its new widgets a moment later
     EXPECT_FALSE(w->isVisible()) << "but not shown";
-    EXPECT_EQ(script.shown.size(), 1u);
+    EXPECT_EQ(script.shown.size(), 1u) << script.texts().join(u'|').toStdString();
 }
 
 } // namespace
