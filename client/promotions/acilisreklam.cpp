@@ -23,7 +23,7 @@ namespace {
 
 // What one load brought back to the UI thread.
 struct Reklam {
-    bool acildi = false;   // the connection opened
+    bool sayildi = false;  // the count came back
     bool geldi = false;    // a record came (its search text is then taken even if the rest failed)
     bool tamam = false;    // count, record and picture all read
     int adet = 0;
@@ -130,10 +130,10 @@ bool Tacilisreklam::REsimGoster(int sira)
         // ReklamYukle: every error of the fetch or the picture is swallowed; the window keeps what it shows.
         if (*kapandi || !BaglantiAc(*baglanti, 1))
             return;
-        sonuc->acildi = true;
         try {
             TServerMethods1Client proxy(*baglanti);
             sonuc->adet = proxy.AcilisReklamAdet();
+            sonuc->sayildi = true;
             const TAcilisEkran* r = proxy.AcilisREklamVer(sira - 1);
             if (r) {
                 sonuc->geldi = true;
@@ -153,7 +153,8 @@ bool Tacilisreklam::REsimGoster(int sira)
         gifstokara->stop();
         if (sonuc->geldi)
             arama = sonuc->arama;
-        if (sonuc->acildi)
+        // A count that did not come back keeps the one the window had.
+        if (sonuc->sayildi)
             adet = sonuc->adet;
         if (sonuc->tamam) {
             Label1->setText(sonuc->baslik);
