@@ -198,16 +198,16 @@ void BannerREsimAlAlt(const BaslangicBaglami& b)
 void AcilisReklamAdetAl(const BaslangicBaglami& b)
 {
     arayuzde(b, [](TForm1& ana) { ana._acilisadet = 0; });
-    int adet = 0;
-    kopyaIle(b, [&](kit::Connection& k) {
+    int adet = -1; // without a count the caption stays and no window opens
+    const bool acildi = kopyaIle(b, [&](kit::Connection& k) {
         try {
             TServerMethods1Client proxy(k);
             adet = proxy.AcilisReklamAdet();
         } catch (const std::exception&) {
-            adet = -1; // the caption stays; no window opens
+            adet = -1;
         }
     });
-    if (adet < 0)
+    if (!acildi || adet < 0)
         return;
     arayuzde(b, [adet](TForm1& ana) {
         ana._acilisadet = adet;
