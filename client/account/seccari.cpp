@@ -1,6 +1,8 @@
 // The customer selection window.
 #include "account/seccari.h"
 
+#include "kit/data/numberformat.h"
+
 #include "account/tarihsec.h"
 #include "app/simgeler.h"
 #include "catalogue/izgarastili.h"
@@ -27,7 +29,6 @@
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
-#include <QLocale>
 #include <QMenu>
 #include <QPushButton>
 #include <QScreen>
@@ -383,7 +384,7 @@ void Tseccari::cxGrid1DBTableView1FocusedRecordChanged(int record)
         const QVariant v = CARILER.value(record, col);
         // Numbers as the user writes them (a decimal comma), not as the machine stores them.
         if (v.typeId() == QMetaType::Double)
-            return QLocale().toString(v.toDouble(), 'g', 15);
+            return kit::generalNumber(v.toDouble());
         return v.toString();
     };
     carikod->setText(metin("CARIKOD"));

@@ -1,6 +1,8 @@
 // The order balances window.
 #include "orders/bakiyesiparisler.h"
 
+#include "kit/data/numberformat.h"
+
 #include "app/simgeler.h"
 #include "catalogue/izgarastili.h"
 #include "kit/data/excelexport.h"
@@ -19,7 +21,6 @@
 #include <QAction>
 #include <QGuiApplication>
 #include <QLabel>
-#include <QLocale>
 #include <QMenu>
 #include <QMessageBox>
 #include <QPushButton>
@@ -73,12 +74,7 @@ private:
     kit::Connection& c_;
 };
 
-QString genel(double v)
-{
-    QLocale yerel;
-    yerel.setNumberOptions(QLocale::OmitGroupSeparator); // plain decimal text: 1000, not 1.000
-    return yerel.toString(v, 'g', 15);
-}
+QString genel(double v) { return kit::generalNumber(v); }
 
 } // namespace
 

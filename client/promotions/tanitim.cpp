@@ -1,6 +1,8 @@
 // The start-up content: news line, banners, advertisement count, notification counts.
 #include "promotions/tanitim.h"
 
+#include "kit/data/numberformat.h"
+
 #include "app/sekmeyukle.h"
 #include "app/unit1.h"
 #include "kit/net/connection.h"
@@ -17,7 +19,6 @@
 #include <QIODevice>
 #include <QImage>
 #include <QLabel>
-#include <QLocale>
 #include <QPixmap>
 #include <QTabWidget>
 
@@ -102,12 +103,7 @@ std::optional<QByteArray> BannerOku(QIODevice* akis, qint64 boy)
     return out;
 }
 
-QString GenelSayi(double v)
-{
-    QLocale l;
-    l.setNumberOptions(QLocale::OmitGroupSeparator);
-    return l.toString(v, 'g', 15);
-}
+QString GenelSayi(double v) { return kit::generalNumber(v); }
 
 QStringList BalonBasliklari(double sepet, int yeni, int kampanya, double bakiye)
 {

@@ -138,6 +138,13 @@ QString NumberFormat::format(double value, const QLocale& locale) const
     return out;
 }
 
+QString generalNumber(double value)
+{
+    QLocale loc;
+    loc.setNumberOptions(QLocale::OmitGroupSeparator);
+    return loc.toString(value, 'g', 15);
+}
+
 QString formatNumber(double value, const QString& pattern)
 {
     // Display formats are few and reused for every cell, so parse each once.

@@ -37,5 +37,8 @@ inline constexpr const char16_t* kAmountPattern = u"#,###,##0.00";
 
 // Formats value with pattern in the default locale; patterns are parsed once and cached.
 QString formatNumber(double value, const QString& pattern);
+// A number as plain general text in the user's locale: up to 15 significant digits, the user's
+// decimal separator, no thousands separator (1000 and 0,3, not 1.000,00).
+QString generalNumber(double value);
 
 } // namespace kit

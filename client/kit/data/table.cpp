@@ -105,13 +105,6 @@ bool parseIso(const char* s, std::size_t n, qint64& julianDay, int& msOfDay)
     return true;
 }
 
-QString generalNumber(double v)
-{
-    QLocale loc;
-    loc.setNumberOptions(QLocale::OmitGroupSeparator);
-    return loc.toString(v, 'g', 15);
-}
-
 QString dateTimeText(const QDateTime& t)
 {
     const QLocale loc;
