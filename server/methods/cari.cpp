@@ -207,7 +207,8 @@ void registerCari(Dispatcher& d)
         writeTable(c.out, q, statementColumns());
     });
 
-    // The lines of an invoice of that account; another dealer's invoice has none.
+    // The lines of an invoice of that account; another dealer's invoice has none. A line whose rate
+    // (KURTL) is 0 has no foreign-currency figures (empty cells): PostgreSQL fails a division by zero.
     d.handle("FaturaGetir", [](Call& c) {
         const auth::ScopeCondition scope = auth::scopeCondition(*c.caller, QStringLiteral("F.CARINO"));
         QSqlQuery q = scoped(c, QStringLiteral(
@@ -217,10 +218,11 @@ void registerCari(Dispatcher& d)
             "S.OZELKOD, S.BARKOD, H.STOKHAR_HAREKETTARIHI, F.EVRAKCINSI, F.EVRAKNO, H.STOKHAR_TLVERGI, "
             "F.IRSALIYEEVRAKNO, F.IRSALIYETARIHI, H.SATIRACIKLAMASI, H.STOKHAR_SAAT, H.STOKHAR_VADE, F.SIPARISIDNO, "
             "O.TARIH, F.IRSALIYETIP2, H.STOKHAR_INDIRIM3, H.STOKHAR_INDIRIM4, 0, 0, 0, 0, "
-            "H.STOKHAR_TLBIRIMFIYATI / H.STOKHAR_KURTL, H.STOKHAR_TLVERGI / H.STOKHAR_KURTL, "
-            "H.STOKHAR_TLTUTAR / H.STOKHAR_KURTL, '', '', '', H.STOKHAR_MASRAF1, H.STOKHAR_MASRAF2, "
-            "H.STOKHAR_TOPLAMINDIRIM / H.STOKHAR_KURTL, H.STOKHAR_TOPLAMMASRAF / H.STOKHAR_KURTL, "
-            "H.STOKHAR_NETTLBIRIMFIYATI / H.STOKHAR_KURTL, H.STOKHAR_NETTLTUTAR / H.STOKHAR_KURTL, H.STOKHAR_KURTL, "
+            "H.STOKHAR_TLBIRIMFIYATI / NULLIF(H.STOKHAR_KURTL, 0), H.STOKHAR_TLVERGI / NULLIF(H.STOKHAR_KURTL, 0), "
+            "H.STOKHAR_TLTUTAR / NULLIF(H.STOKHAR_KURTL, 0), '', '', '', H.STOKHAR_MASRAF1, H.STOKHAR_MASRAF2, "
+            "H.STOKHAR_TOPLAMINDIRIM / NULLIF(H.STOKHAR_KURTL, 0), H.STOKHAR_TOPLAMMASRAF / NULLIF(H.STOKHAR_KURTL, 0), "
+            "H.STOKHAR_NETTLBIRIMFIYATI / NULLIF(H.STOKHAR_KURTL, 0), H.STOKHAR_NETTLTUTAR / NULLIF(H.STOKHAR_KURTL, 0), "
+            "H.STOKHAR_KURTL, "
             "CASE WHEN F.SIPARISIDNO IS NULL THEN '' ELSE 'B2B' END, 0, S.KOD, 0, H.STOKHAR_CARINO, H.STOKHAR_KUR, "
             "COALESCE(T.ADI, ''), S.URETICIKODU, S.DPKOD, S.DIGERADI, S.PKOD, F.BELGENO, F.IDNO "
             "FROM STOKHAR H JOIN FATURA F ON F.IDNO = H.FATURAIDNO JOIN STOK S ON S.STOK_STOKNO = H.STOKHAR_STOKNO "

@@ -167,6 +167,29 @@ TEST_F(Cari, BalanceTextAndOverdueWarning)
     ktest::run(server->store(), QStringLiteral("DELETE FROM CARIHAREKET WHERE IDNO = 990009"));
 }
 
+// A line whose rate is 0 has no foreign-currency figures, and the invoice still answers (PostgreSQL
+// fails a division by zero inside the query).
+TEST_F(Cari, AnInvoiceLineWithARateOfZeroAnswers)
+{
+    ktest::run(server->store(), QStringLiteral("UPDATE STOKHAR SET STOKHAR_KURTL = 0 WHERE FATURAIDNO = ? AND STOKHAR_MIKTAR = 2"),
+               {kInvoice});
+    const srvtest::Reply r = call("FaturaGetir", {kOwn, kInvoice}, representative);
+    ktest::run(server->store(), QStringLiteral("UPDATE STOKHAR SET STOKHAR_KURTL = 1 WHERE FATURAIDNO = ?"), {kInvoice});
+    ASSERT_EQ(r.status, 200) << r.body;
+    const wire::Table t = result(r).table(0);
+    ASSERT_EQ(t.rowCount(), 2);
+    for (int i = 0; i < 2; ++i) {
+        const bool rateless = t.value(i, QStringLiteral("STOKHAR_MIKTAR")).toDouble() == 2;
+        SCOPED_TRACE(rateless);
+        EXPECT_DOUBLE_EQ(t.value(i, QStringLiteral("STOKHAR_KURTL")).toDouble(), rateless ? 0 : 1);
+        for (const char* c : {"STOKHAR_DOVIZBIRIMFIYATI", "STOKHAR_DOVIZTUTAR", "STOKHAR_NETDOVIZTUTAR"})
+            EXPECT_EQ(t.value(i, QString::fromLatin1(c)).isValid(), !rateless) << c;
+        if (!rateless) {
+            EXPECT_DOUBLE_EQ(t.value(i, QStringLiteral("STOKHAR_DOVIZTUTAR")).toDouble(), 250);
+        }
+    }
+}
+
 // The overdue judgement alone: credits go to the oldest debts, the tolerance days count.
 TEST(CariGecikme, CreditsPayTheOldestDebtsFirst)
 {
