@@ -5,8 +5,8 @@
 #include "methods/methods.h"
 #include "methods/sqltable.h"
 #include "records.h"
-#include "store/amounts.h"
 #include "store/store.h"
+#include "tutar.h"
 
 #include <QSqlQuery>
 #include <QVariant>
@@ -92,9 +92,9 @@ void representativeValues(const Call& c, LineInput& l)
     }
 }
 
-store::LineAmounts amountsOf(const LineInput& l, double kdv)
+para::SatirTutarlari amountsOf(const LineInput& l, double kdv)
 {
-    const store::LineAmounts a = store::lineAmounts(l.price, l.quantity, l.rates, kdv);
+    const para::SatirTutarlari a = para::Hesapla(l.price, l.quantity, l.rates, kdv);
     if (!std::isfinite(a.kdvliTutar) || !std::isfinite(a.tutar))
         throw CallError{400, QStringLiteral("Satır tutarı hesaplanamıyor; miktarı ve fiyatı kontrol ediniz.")};
     return a;
@@ -139,7 +139,7 @@ std::optional<LineRow> lineInScope(const QSqlDatabase& db, const auth::Principal
     return r;
 }
 
-void bindAmounts(QSqlQuery& q, const LineInput& l, const store::LineAmounts& a)
+void bindAmounts(QSqlQuery& q, const LineInput& l, const para::SatirTutarlari& a)
 {
     q.addBindValue(l.quantity);
     q.addBindValue(l.price);
@@ -186,7 +186,7 @@ void registerSepet(Dispatcher& d)
                 l.price = p.price;
                 std::copy(std::begin(p.rates), std::end(p.rates), std::begin(l.rates));
             }
-            const store::LineAmounts a = amountsOf(l, p.kdv);
+            const para::SatirTutarlari a = amountsOf(l, p.kdv);
             QSqlQuery q = store::prepare(db, QStringLiteral(
                 "INSERT INTO SEPET (CARINO, STOKNO, BARKOD, STOKADI, KDV, K, VERENIDNO, VEREN, VERILISTARIHI, "
                 "MIKTAR, BIRIMFIYAT, INDIRIMORANI1, INDIRIMORANI2, INDIRIMORANI3, INDIRIMORANI4, TUTAR, "
@@ -224,7 +224,7 @@ void registerSepet(Dispatcher& d)
                 l.price = p.price;
                 std::copy(std::begin(p.rates), std::end(p.rates), std::begin(l.rates));
             }
-            const store::LineAmounts a = amountsOf(l, p.kdv);
+            const para::SatirTutarlari a = amountsOf(l, p.kdv);
             QSqlQuery q = store::prepare(db, QStringLiteral(
                 "UPDATE SEPET SET MIKTAR = ?, BIRIMFIYAT = ?, INDIRIMORANI1 = ?, INDIRIMORANI2 = ?, "
                 "INDIRIMORANI3 = ?, INDIRIMORANI4 = ?, TUTAR = ?, INDIRIMTUTAR = ?, NETBIRIMFIYAT = ?, "

@@ -1,8 +1,8 @@
 // Report contents: the account summary, the bulk receivable due dates and the purchase/sales table.
 #include "reports/reports.h"
 
-#include "store/amounts.h"
 #include "store/store.h"
+#include "tutar.h"
 
 #include <QCollator>
 #include <QLocale>
@@ -109,7 +109,7 @@ std::vector<OpenItem> openItems(const std::vector<Movement>& movements, int dueD
     for (OpenItem& d : debts) {
         const double settled = std::min(credit, d.amount);
         credit -= settled;
-        d.open = store::round2(d.amount - settled);
+        d.open = para::Yuvarla(d.amount - settled);
         if (d.open >= 0.005)
             open.push_back(d);
     }
@@ -159,7 +159,7 @@ Document accountSummary(const QSqlDatabase& db, int carino, const QDate& asOf)
     }
     d.info.push_back({QStringLiteral("Toplam Borç:"), amount(debit)});
     d.info.push_back({QStringLiteral("Toplam Alacak:"), amount(credit)});
-    d.info.push_back({QStringLiteral("Bakiye:"), balance(store::round2(debit - credit))});
+    d.info.push_back({QStringLiteral("Bakiye:"), balance(para::Yuvarla(debit - credit))});
 
     d.columns = {{QStringLiteral("Tarih"), 1.1},          {QStringLiteral("Evrak No"), 1.6},
                  {QStringLiteral("İşlem"), 1.7},          {QStringLiteral("Vade Tarihi"), 1.1},
@@ -182,7 +182,7 @@ Document accountSummary(const QSqlDatabase& db, int carino, const QDate& asOf)
     }
     if (!d.rows.empty())
         d.rows.push_back({Row::Total, {QStringLiteral("TOPLAM"), QString(), QStringLiteral("%1 fatura").arg(d.rows.size()),
-                                       QString(), amount(total), amount(store::round2(open)), QString()}});
+                                       QString(), amount(total), amount(para::Yuvarla(open)), QString()}});
     d.notes << (overdue > 0 ? QStringLiteral("Vadesi geçmiş açık tutar: %1 TL (en eski vade %2).").arg(amount(overdue), date(oldest))
                             : QStringLiteral("Vadesi geçmiş açık fatura bulunmamaktadır."))
             << QStringLiteral("Açık tutar, yapılan ödemelerin en eski faturalardan başlayarak mahsup edilmesiyle bulunmuştur.");
@@ -229,7 +229,7 @@ Document receivablesDue(const QSqlDatabase& db, const auth::Principal& caller, c
     const auto subtotal = [&] {
         if (!any)
             return;
-        QStringList cells{QString(), group + QStringLiteral(" toplamı"), balance(store::round2(sub[0]))};
+        QStringList cells{QString(), group + QStringLiteral(" toplamı"), balance(para::Yuvarla(sub[0]))};
         for (int i = 1; i <= kBuckets; ++i)
             cells << amount(sub[i]);
         cells << QString();
@@ -257,7 +257,7 @@ Document receivablesDue(const QSqlDatabase& db, const auth::Principal& caller, c
             d.rows.push_back({Row::Group, {QStringLiteral("Temsilci: ") + (group.isEmpty() ? QStringLiteral("-") : group)}});
             any = true;
         }
-        QStringList cells{dl->code, dl->name, balance(store::round2(bal))};
+        QStringList cells{dl->code, dl->name, balance(para::Yuvarla(bal))};
         sub[0] += bal;
         grand[0] += bal;
         for (int i = 0; i < kBuckets; ++i) {
@@ -270,7 +270,7 @@ Document receivablesDue(const QSqlDatabase& db, const auth::Principal& caller, c
     }
     subtotal();
     if (any) {
-        QStringList cells{QStringLiteral("GENEL"), QStringLiteral("TOPLAM"), balance(store::round2(grand[0]))};
+        QStringList cells{QStringLiteral("GENEL"), QStringLiteral("TOPLAM"), balance(para::Yuvarla(grand[0]))};
         for (int i = 1; i <= kBuckets; ++i)
             cells << amount(grand[i]);
         cells << QString();
@@ -326,9 +326,9 @@ Document purchaseSales(const QSqlDatabase& db, const auth::Principal& caller, co
     QString group;
     bool any = false;
     const auto cellsOf = [](const Figures& x) {
-        return QStringList{balance(store::round2(x.opening)), amount(x.sales), amount(x.returns),
-                           amount(store::round2(x.sales - x.returns)), amount(x.collections),
-                           balance(store::round2(x.closing))};
+        return QStringList{balance(para::Yuvarla(x.opening)), amount(x.sales), amount(x.returns),
+                           amount(para::Yuvarla(x.sales - x.returns)), amount(x.collections),
+                           balance(para::Yuvarla(x.closing))};
     };
     const auto add = [](Figures& a, const Figures& b) {
         a.opening += b.opening;
