@@ -3,7 +3,7 @@
 #include "auth/password.h"
 
 #include "media.h"
-#include "methods/cari.h"
+#include "methods/mahsup.h"
 #include "random.h"
 #include "store/catalogue.h"
 #include "store/store.h"
@@ -674,7 +674,7 @@ private:
         Random r = rng_.fork(11);
         for (int d = 0; d < int(dealers_.size()); d += 3) {
             const Dealer& dl = dealers_[std::size_t(d)];
-            for (int tries = 1; tries <= 6 && overdueOf(d) < 1; ++tries) {
+            for (int tries = 1; tries <= 6 && overdueOf(d) < 100; ++tries) {
                 Movement m;
                 m.when = at(dl.vade + r.between(10, 40), r);
                 m.dealer = d;
@@ -687,21 +687,25 @@ private:
         }
     }
 
-    double overdueOf(int dealer) const
+    qint64 overdueOf(int dealer) const
     {
         std::vector<const Movement*> own;
         for (const Movement& m : movements_)
             if (m.dealer == dealer)
                 own.push_back(&m);
         std::stable_sort(own.begin(), own.end(), [](const Movement* a, const Movement* b) { return a->when < b->when; });
-        std::vector<srv::CariHareketi> rows;
+        std::vector<srv::mahsup::Hareket> rows;
         for (const Movement* m : own) {
             // As stored: an invoice falls due its term after its date, anything else on its date.
             const QDate day = m->when.date();
-            rows.push_back({day, !m->lines.empty() && !m->iade ? day.addDays(dealers_[std::size_t(dealer)].vade) : day,
-                            m->lines.empty() ? m->borc : (m->iade ? 0 : total(*m)), m->lines.empty() ? m->alacak : (m->iade ? total(*m) : 0)});
+            srv::mahsup::Hareket h;
+            h.tarih = day;
+            h.vade = !m->lines.empty() && !m->iade ? day.addDays(dealers_[std::size_t(dealer)].vade) : day;
+            h.borc = para::kurus(m->lines.empty() ? m->borc : (m->iade ? 0 : total(*m)));
+            h.alacak = para::kurus(m->lines.empty() ? m->alacak : (m->iade ? total(*m) : 0));
+            rows.push_back(h);
         }
-        return srv::gecikmeHesapla(rows, today_, dealers_[std::size_t(dealer)].vadeKontrol).tutar;
+        return srv::mahsup::gecikme(srv::mahsup::mahsupEt(rows), today_, dealers_[std::size_t(dealer)].vadeKontrol).tutar;
     }
 
     void writeStatements(Random& r)
