@@ -117,21 +117,7 @@ QString Metin(double x)
 
 SatirTutarlari Hesapla(double birimFiyat, double miktar, const double (&oranlar)[4], double kdvOrani)
 {
-    SatirTutarlari a;
-    const double brut = birimFiyat * miktar;
-    double net = brut;
-    for (const double oran : oranlar)
-        if (oran > 0)
-            net = net - net * oran / 100;
-    a.tutar = Yuvarla(brut);
-    a.netTutar = Yuvarla(net);
-    // From the two rounded amounts, so that tutar − indirim = net on every screen that shows them.
-    a.indirimTutar = Yuvarla(a.tutar - a.netTutar);
-    a.netBirimFiyat = miktar != 0 ? Yuvarla(a.netTutar / miktar) : 0.0;
-    a.kdvliBirimFiyat = Yuvarla((1 + kdvOrani / 100) * a.netBirimFiyat);
-    a.kdvliTutar = Yuvarla(a.kdvliBirimFiyat * miktar);
-    a.vergiTutari = Yuvarla(a.kdvliTutar - a.netTutar);
-    return a;
+    return Hesapla(birimFiyat, miktar, oranlar, kdvOrani, [](double x) { return Yuvarla(x); });
 }
 
 void Toplayici::ekle(double tutar, double indirimTutar, double vergiTutari)

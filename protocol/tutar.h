@@ -49,6 +49,28 @@ struct SatirTutarlari {
 // come from the rounded net unit price, as the line entry dialog shows them.
 SatirTutarlari Hesapla(double birimFiyat, double miktar, const double (&oranlar)[4], double kdvOrani);
 
+// The same steps with another two-decimal rounding in place of Yuvarla (a test puts the client's
+// rounding through the shown text there).
+template <class Yuvarlama>
+SatirTutarlari Hesapla(double birimFiyat, double miktar, const double (&oranlar)[4], double kdvOrani, Yuvarlama yuvarla)
+{
+    SatirTutarlari a;
+    const double brut = birimFiyat * miktar;
+    double net = brut;
+    for (const double oran : oranlar)
+        if (oran > 0)
+            net = net - net * oran / 100;
+    a.tutar = yuvarla(brut);
+    a.netTutar = yuvarla(net);
+    // From the two rounded amounts, so that tutar − indirim = net on every screen that shows them.
+    a.indirimTutar = yuvarla(a.tutar - a.netTutar);
+    a.netBirimFiyat = miktar != 0 ? yuvarla(a.netTutar / miktar) : 0.0;
+    a.kdvliBirimFiyat = yuvarla((1 + kdvOrani / 100) * a.netBirimFiyat);
+    a.kdvliTutar = yuvarla(a.kdvliBirimFiyat * miktar);
+    a.vergiTutari = yuvarla(a.kdvliTutar - a.netTutar);
+    return a;
+}
+
 // The totals of lines as the basket, the order windows and an order's header show them.
 struct Toplamlar {
     double toplam = 0;  // of the lines' tutar

@@ -53,24 +53,6 @@ int urunu(double kdv)
 // "#,###,##.00" in the user's locale and read back.
 double metinden(double x) { return kit::roundThroughText(x, QStringLiteral("#,###,##.00")); }
 
-para::SatirTutarlari metinYoluyla(double fiyat, double miktar, const double (&oranlar)[4], double kdv)
-{
-    para::SatirTutarlari a;
-    const double brut = fiyat * miktar;
-    double net = brut;
-    for (const double o : oranlar)
-        if (o > 0)
-            net = net - net * o / 100;
-    a.tutar = metinden(brut);
-    a.netTutar = metinden(net);
-    a.indirimTutar = metinden(a.tutar - a.netTutar);
-    a.netBirimFiyat = miktar != 0 ? metinden(a.netTutar / miktar) : 0;
-    a.kdvliBirimFiyat = metinden((1 + kdv / 100) * a.netBirimFiyat);
-    a.kdvliTutar = metinden(a.kdvliBirimFiyat * miktar);
-    a.vergiTutari = metinden(a.kdvliTutar - a.netTutar);
-    return a;
-}
-
 // birimKdvli: whether to compare the VAT-inclusive unit price, which the basket does not keep.
 void ayni(const para::SatirTutarlari& a, const para::SatirTutarlari& b, const char* neyle, bool birimKdvli = true)
 {
@@ -166,7 +148,7 @@ TEST_F(TutarOnizleme, RuleTextPathPreviewAndStoredLineAgree)
                     ASSERT_EQ(degistir(representative, sirano, miktar, s.fiyat, s.oranlar), 1);
                 }
                 const para::SatirTutarlari kural = para::Hesapla(s.fiyat, miktar, s.oranlar, s.kdv);
-                ayni(kural, metinYoluyla(s.fiyat, miktar, s.oranlar, s.kdv), "the client's rounding through the text");
+                ayni(kural, para::Hesapla(s.fiyat, miktar, s.oranlar, s.kdv, metinden), "the client's rounding through the text");
                 ayni(saklanan(representative, sirano), kural, "stored", false);
                 const Onizleme o = onizle(s.fiyat, s.oranlar, s.kdv, miktar);
                 EXPECT_EQ(o.indirim, kural.indirimTutar);
