@@ -2,6 +2,7 @@
 #include "basket/sepetsekmesi.h"
 
 #include "app/sekmeyukle.h"
+#include "app/toplamlar.h"
 #include "app/unit1.h"
 #include "account/caridurum.h"
 #include "basket/onaysip.h"
@@ -280,28 +281,7 @@ void SepetSekmesi::SepetAl()
     SepetYukle(*kopya, ana.sbilgi.FCARINO);
 }
 
-SepetToplamlari SepetSekmesi::Toplamlar(const kit::Table& t)
-{
-    SepetToplamlari s;
-    if (!t.isOpen())
-        return s;
-    const int sec = t.fieldIndex(QStringLiteral("SEC"));
-    const int tut = t.fieldIndex(QStringLiteral("TUTAR"));
-    const int ind = t.fieldIndex(QStringLiteral("INDIRIMTUTAR"));
-    const int ver = t.fieldIndex(QStringLiteral("VERGITUTARI"));
-    if (sec < 0 || tut < 0 || ind < 0 || ver < 0)
-        return s;
-    for (int r = 0; r < t.rowCount(); ++r) {
-        if (t.integer(r, sec) != 1)
-            continue;
-        s.toplam = kit::Yuvarla(s.toplam + t.real(r, tut));
-        s.indirim = kit::Yuvarla(s.indirim + t.real(r, ind));
-        s.vergi = kit::Yuvarla(s.vergi + t.real(r, ver));
-    }
-    s.ara = kit::Yuvarla(s.toplam - s.indirim);
-    s.genel = kit::Yuvarla(s.vergi + s.ara);
-    return s;
-}
+SepetToplamlari SepetSekmesi::Toplamlar(const kit::Table& t) { return SatirToplamlari(t, true); }
 
 void SepetSekmesi::SepetToplamlariYaz()
 {
@@ -310,7 +290,7 @@ void SepetSekmesi::SepetToplamlariYaz()
     aratoplaml->setText(tutar(s.toplam));
     indiriml->setText(tutar(s.indirim));
     vergil->setText(tutar(s.vergi));
-    nettutarl->setText(tutar(s.ara));
+    nettutarl->setText(tutar(s.net));
     geneltoplaml->setText(tutar(s.genel));
 }
 

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "kit/data/table.h"
+#include "tutar.h"
 
 #include <QWidget>
 
@@ -18,14 +19,8 @@ class Connection;
 class Grid;
 } // namespace kit
 
-// The five totals of the selected lines, each partial sum rounded to two decimals.
-struct SepetToplamlari {
-    double toplam = 0;
-    double indirim = 0;
-    double ara = 0;
-    double vergi = 0;
-    double genel = 0;
-};
+// The five totals of the selected lines ("Ara Toplam" is net), each partial sum rounded to two decimals.
+using SepetToplamlari = para::Toplamlar;
 
 class SepetSekmesi : public QWidget {
     Q_OBJECT

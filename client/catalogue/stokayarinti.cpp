@@ -4,10 +4,10 @@
 #include "app/simgeler.h"
 #include "catalogue/asyncresim.h"
 #include "kit/data/currencyedit.h"
-#include "kit/data/tablehelpers.h"
 #include "kit/ui/picturebox.h"
 #include "kit/ui/style.h"
 #include "session/utils.h"
+#include "tutar.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -256,16 +256,13 @@ void Tstokayarinti::Hesapla()
     int n = adet->text().trimmed().toInt(&ok);
     if (!ok)
         n = 1;
-    const double G = P * n;
-    double X = G;
-    for (const double r : {edindirim1->value(), edindirim2->value(), edindirim3->value(), edindirim4->value()})
-        if (r > 0)
-            X = X - X * r / 100;
-    indtutar->setValue(G - X);
-    const double N = kit::Yuvarla(X);
-    const double U = n != 0 ? kit::Yuvarla(N / n) : 0.0;
-    kdvdahiltutar->setValue(kit::Yuvarla((1 + kdvoran / 100) * U));
-    geneltutar->setValue(kit::Yuvarla(kdvdahiltutar->value() * n));
+    const double oranlar[4] = {edindirim1->value(), edindirim2->value(), edindirim3->value(), edindirim4->value()};
+    // The amount rule the server stores the line with, so the preview is the stored line. The
+    // discount shown is the rounded gross less the rounded net, as the basket shows it.
+    const para::SatirTutarlari a = para::Hesapla(P, n, oranlar, kdvoran);
+    indtutar->setValue(a.indirimTutar);
+    kdvdahiltutar->setValue(a.kdvliBirimFiyat);
+    geneltutar->setValue(a.kdvliTutar);
 }
 
 void Tstokayarinti::FormShow()

@@ -1,9 +1,9 @@
 // The strip under an order's lines.
 #include "orders/siparisalti.h"
 
+#include "app/toplamlar.h"
 #include "kit/data/grid.h"
 #include "kit/data/numberformat.h"
-#include "kit/data/tablehelpers.h"
 #include "kit/ui/style.h"
 
 #include <QGridLayout>
@@ -52,21 +52,7 @@ void siparisPenceresiYerlestir(QWidget& w)
     }
 }
 
-SiparisToplamlari siparisToplamlari(const kit::Table& t)
-{
-    SiparisToplamlari s;
-    const int tut = t.fieldIndex(QStringLiteral("TUTAR")), ind = t.fieldIndex(QStringLiteral("INDIRIMTUTAR"));
-    if (t.isOpen() && tut >= 0 && ind >= 0)
-        for (int r = 0; r < t.rowCount(); ++r) {
-            s.toplam = kit::Yuvarla(s.toplam + t.real(r, tut));
-            s.indirim = kit::Yuvarla(s.indirim + t.real(r, ind));
-        }
-    s.net = kit::Yuvarla(s.toplam - s.indirim);
-    const double kdvli = kit::Yuvarla(s.net * 1.2);
-    s.vergi = kdvli - s.net;
-    s.genel = kit::Yuvarla(s.net + s.vergi);
-    return s;
-}
+SiparisToplamlari siparisToplamlari(const kit::Table& t) { return SatirToplamlari(t, false); }
 
 SiparisAlti::SiparisAlti(QWidget* parent) : QWidget(parent)
 {

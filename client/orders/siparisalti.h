@@ -5,6 +5,7 @@
 #include "catalogue/izgarastili.h"
 #include "kit/data/table.h"
 #include "records.h"
+#include "tutar.h"
 
 #include <QWidget>
 
@@ -23,12 +24,12 @@ class Grid;
 kit::Grid* siparisSatirIzgarasi(QWidget* parent, const QString& name, std::span<const SutunTanimi> tablo,
                                 kit::DataSource* kaynak);
 
-// The totals of order lines: running sums rounded after every row, VAT a fixed 20 %.
-struct SiparisToplamlari {
-    double toplam = 0, indirim = 0, net = 0, vergi = 0, genel = 0;
-};
+// The totals of order lines: running sums rounded after every row. VAT is the sum of the lines' own
+// VAT, as the order's header holds it; a fixed 20 % of the net disagreed with the order list and was
+// wrong for a line of another VAT rate.
+using SiparisToplamlari = para::Toplamlar;
 
-SiparisToplamlari siparisToplamlari(const kit::Table& t); // over TUTAR and INDIRIMTUTAR
+SiparisToplamlari siparisToplamlari(const kit::Table& t); // over TUTAR, INDIRIMTUTAR and VERGITUTARI
 
 // Places an order window on its screen: 50 pixels in from the sides and the top, 100 from the bottom.
 void siparisPenceresiYerlestir(QWidget& w);

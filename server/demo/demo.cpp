@@ -3,12 +3,12 @@
 #include "auth/password.h"
 
 #include "media.h"
-#include "methods/cari.h"
+#include "methods/mahsup.h"
 #include "random.h"
-#include "store/amounts.h"
 #include "store/catalogue.h"
 #include "store/store.h"
 #include "store/workstation.h"
+#include "tutar.h"
 #include "words.h"
 
 #include <QLocale>
@@ -27,7 +27,7 @@ namespace demo {
 
 namespace {
 
-using store::round2;
+using para::Yuvarla;
 
 QString u8(const char* s) { return QString::fromUtf8(s); }
 
@@ -117,7 +117,7 @@ struct Line {
     double qty;
     double price;
     std::array<double, 4> rates;
-    store::LineAmounts a;
+    para::SatirTutarlari a;
 };
 
 // A statement row and the documents behind it, collected per dealer and numbered in date order.
@@ -433,7 +433,8 @@ private:
         Line l{&it, qty, it.k ? it.kamp : d.list == 2 ? it.list2 : it.price, {0, 0, 0, 0}, {}};
         if (!it.k)
             l.rates = ratesOf(d, it);
-        l.a = store::lineAmounts(l.price, qty, {l.rates[0], l.rates[1], l.rates[2], l.rates[3]}, it.kdv);
+        const double rates[4] = {l.rates[0], l.rates[1], l.rates[2], l.rates[3]};
+        l.a = para::Hesapla(l.price, qty, rates, it.kdv);
         return l;
     }
     // Dealers order cheap parts by the dozen and expensive ones one or two at a time.
@@ -524,7 +525,7 @@ private:
                 int no;
             };
             std::vector<Ordered> lines;
-            double tutar = 0, net = 0, vergi = 0;
+            para::Toplayici toplam;
             std::vector<std::pair<Line, int>> delivered;
             for (const Item* it : distinctItems(r, r.between(2, 8))) {
                 const Line l = price(d, *it, quantity(r, *it));
@@ -537,17 +538,15 @@ private:
                     kalan = l.qty - teslimEdilen;
                 }
                 lines.push_back({l, teslimEdilen, kalan, ++lineNo});
-                tutar += l.a.tutar;
-                net += l.a.netTutar;
-                vergi += l.a.vergiTutari;
+                toplam.ekle(l.a.tutar, l.a.indirimTutar, l.a.vergiTutari);
                 if (teslimEdilen > 0)
                     delivered.push_back({price(d, *it, teslimEdilen), lineNo});
                 openBalance_[it->no] += kalan;
             }
             siparis({idno, d.carino, store::timeText(plan[n].when), by.no, by.name, teslim, tur,
                      firms[r.below(int(firms.size()))], durum, u8(r.pick(dealerNotes)),
-                     durum > 1 ? u8(r.pick(ourNotes)) : QString(), u8(r.pick(repNotes)), round2(tutar), round2(net),
-                     round2(vergi)});
+                     durum > 1 ? u8(r.pick(ourNotes)) : QString(), u8(r.pick(repNotes)), toplam.sonuc().toplam,
+                     toplam.sonuc().net, toplam.sonuc().vergi});
             for (const Ordered& o : lines) {
                 const Line& l = o.l;
                 const Item* it = l.item;
@@ -575,13 +574,15 @@ private:
         }
     }
 
-    static double total(const Movement& m)
+    // An invoice's totals; its statement row carries the VAT-inclusive one.
+    static para::Toplamlar totals(const Movement& m)
     {
-        double t = 0;
+        para::Toplayici t;
         for (const auto& [l, _] : m.lines)
-            t += l.a.kdvliTutar;
-        return round2(t);
+            t.ekle(l.a.tutar, l.a.indirimTutar, l.a.vergiTutari);
+        return t.sonuc();
     }
+    static double total(const Movement& m) { return totals(m).genel; }
 
     void statements()
     {
@@ -632,14 +633,14 @@ private:
                 c.when = when;
                 c.dealer = d;
                 c.kind = QStringLiteral("Tahsilat");
-                c.alacak = round2(double(qint64(owed * r.between(50, 100) / 100 / 10) * 10));
+                c.alacak = Yuvarla(double(qint64(owed * r.between(50, 100) / 100 / 10) * 10));
                 if (c.alacak <= 0)
                     continue;
                 const int how = r.below(4);
                 if (how == 3 && c.alacak > 2000) { // two cheques
-                    const double first = round2(double(qint64(c.alacak / 2)));
+                    const double first = Yuvarla(double(qint64(c.alacak / 2)));
                     c.entries.push_back({u8("Çek"), first, when.date().addDays(30)});
-                    c.entries.push_back({u8("Çek"), round2(c.alacak - first), when.date().addDays(60)});
+                    c.entries.push_back({u8("Çek"), Yuvarla(c.alacak - first), when.date().addDays(60)});
                 } else {
                     const char* kinds[] = {"Nakit", "Havale/EFT", "Kredi Kartı", "Havale/EFT"};
                     c.entries.push_back({u8(kinds[how]), c.alacak, when.date()});
@@ -673,7 +674,7 @@ private:
         Random r = rng_.fork(11);
         for (int d = 0; d < int(dealers_.size()); d += 3) {
             const Dealer& dl = dealers_[std::size_t(d)];
-            for (int tries = 1; tries <= 6 && overdueOf(d) < 1; ++tries) {
+            for (int tries = 1; tries <= 6 && overdueOf(d) < 100; ++tries) {
                 Movement m;
                 m.when = at(dl.vade + r.between(10, 40), r);
                 m.dealer = d;
@@ -686,21 +687,25 @@ private:
         }
     }
 
-    double overdueOf(int dealer) const
+    qint64 overdueOf(int dealer) const
     {
         std::vector<const Movement*> own;
         for (const Movement& m : movements_)
             if (m.dealer == dealer)
                 own.push_back(&m);
         std::stable_sort(own.begin(), own.end(), [](const Movement* a, const Movement* b) { return a->when < b->when; });
-        std::vector<srv::CariHareketi> rows;
+        std::vector<srv::mahsup::Hareket> rows;
         for (const Movement* m : own) {
             // As stored: an invoice falls due its term after its date, anything else on its date.
             const QDate day = m->when.date();
-            rows.push_back({day, !m->lines.empty() && !m->iade ? day.addDays(dealers_[std::size_t(dealer)].vade) : day,
-                            m->lines.empty() ? m->borc : (m->iade ? 0 : total(*m)), m->lines.empty() ? m->alacak : (m->iade ? total(*m) : 0)});
+            srv::mahsup::Hareket h;
+            h.tarih = day;
+            h.vade = !m->lines.empty() && !m->iade ? day.addDays(dealers_[std::size_t(dealer)].vade) : day;
+            h.borc = para::kurus(m->lines.empty() ? m->borc : (m->iade ? 0 : total(*m)));
+            h.alacak = para::kurus(m->lines.empty() ? m->alacak : (m->iade ? total(*m) : 0));
+            rows.push_back(h);
         }
-        return srv::gecikmeHesapla(rows, today_, dealers_[std::size_t(dealer)].vadeKontrol).tutar;
+        return srv::mahsup::gecikme(srv::mahsup::mahsupEt(rows), today_, dealers_[std::size_t(dealer)].vadeKontrol).tutar;
     }
 
     void writeStatements(Random& r)
@@ -730,20 +735,14 @@ private:
             QString evrak;
             if (!m.lines.empty()) {
                 evrak = QStringLiteral("TZV%1%2").arg(m.when.date().year()).arg(++invoiceNo, 6, 10, QLatin1Char('0'));
-                double toplam = 0, indirim = 0, matrah = 0, kdv = 0;
-                for (const auto& [l, lineNo] : m.lines) {
-                    toplam += l.a.tutar;
-                    indirim += l.a.indirimTutar;
-                    matrah += l.a.netTutar;
-                    kdv += l.a.vergiTutari;
-                }
+                const para::Toplamlar t = totals(m);
                 hareket({idno, d.carino, date, m.kind, evrak, m.borc, m.alacak,
                          m.iade ? QString() : store::dateText(m.when.date().addDays(d.vade)), QString()});
                 fatura({idno, d.carino, evrak, QStringLiteral("E%1").arg(digits(r, 8)), date, time,
                         m.iade ? u8("Satış İade Faturası") : u8("Toptan Satış Faturası"), d.rep, d.vade,
                         QStringLiteral("IRS%1").arg(invoiceNo, 6, 10, QLatin1Char('0')), date,
                         m.iade ? u8("İade İrsaliyesi") : u8("Satış İrsaliyesi"), m.order ? QVariant(m.order) : QVariant(),
-                        round2(toplam), round2(indirim), round2(matrah), round2(kdv), round2(matrah + kdv)});
+                        t.toplam, t.indirim, t.net, t.vergi, t.genel});
                 for (const auto& [l, lineNo] : m.lines)
                     stokhar({idno, d.carino, l.item->no, date, time, m.iade ? u8("İade") : u8("Satış"), l.qty,
                              l.price, l.a.tutar, l.rates[0], l.rates[1], l.rates[2], l.rates[3], l.a.indirimTutar,

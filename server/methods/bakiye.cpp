@@ -4,8 +4,8 @@
 #include "http/dispatch.h"
 #include "methods/methods.h"
 #include "methods/siparis.h"
-#include "store/amounts.h"
 #include "store/store.h"
+#include "tutar.h"
 
 #include <QDateTime>
 #include <QSqlQuery>
@@ -158,7 +158,7 @@ void registerBakiye(Dispatcher& d)
             if (!l)
                 return false;
             const double rates[4] = {rate, 0, 0, 0};
-            const store::LineAmounts a = store::lineAmounts(fiyat, l->miktar, rates, l->kdv);
+            const para::SatirTutarlari a = para::Hesapla(fiyat, l->miktar, rates, l->kdv);
             if (!std::isfinite(a.kdvliTutar))
                 throw CallError{400, QStringLiteral("Satır tutarı hesaplanamıyor; fiyatı kontrol ediniz.")};
             QSqlQuery u = store::prepare(db, QStringLiteral(

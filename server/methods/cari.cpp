@@ -3,19 +3,14 @@
 // payment's receipt), CariDurumVer (the balance as text) and CariVadeGunGecmismiBul (the overdue warning).
 #include "auth/principal.h"
 #include "http/dispatch.h"
-#include "methods/cari.h"
+#include "methods/mahsup.h"
 #include "methods/methods.h"
 #include "methods/sqltable.h"
 #include "store/store.h"
 
 #include <QDate>
-#include <QLocale>
 #include <QSqlQuery>
 #include <QVariant>
-
-#include <algorithm>
-#include <cmath>
-#include <deque>
 
 namespace srv {
 
@@ -126,11 +121,6 @@ const std::vector<wire::Column>& paymentColumns()
     return c;
 }
 
-QString amountText(double v)
-{
-    return QLocale(QLocale::Turkish, QLocale::Turkey).toString(v, 'f', 2);
-}
-
 // Runs a query bound to values then the scope's values.
 // Runs a query whose WHERE clause ends with the scope condition, bound to values then the scope's
 // values; tail (without parameters) follows the condition.
@@ -148,53 +138,6 @@ QSqlQuery scoped(Call& c, const QString& sql, const QVariantList& values, const 
 
 } // namespace
 
-Gecikme gecikmeHesapla(const std::vector<CariHareketi>& hareketler, const QDate& bugun, int toleransGun)
-{
-    struct Acik {
-        double kalan;
-        QDate vade;
-    };
-    std::deque<Acik> acik;
-    double alacak = 0; // credit not yet set against a debt
-    for (const CariHareketi& h : hareketler) {
-        if (h.borc > 0) {
-            double kalan = h.borc;
-            const double mahsup = std::min(kalan, alacak);
-            kalan -= mahsup;
-            alacak -= mahsup;
-            if (kalan > 0.005)
-                acik.push_back({kalan, h.vade.isValid() ? h.vade : h.tarih});
-        }
-        double odeme = h.alacak;
-        while (odeme > 0 && !acik.empty()) {
-            const double mahsup = std::min(odeme, acik.front().kalan);
-            acik.front().kalan -= mahsup;
-            odeme -= mahsup;
-            if (acik.front().kalan <= 0.005)
-                acik.pop_front();
-        }
-        alacak += odeme;
-    }
-    Gecikme g;
-    for (const Acik& a : acik)
-        if (a.vade.addDays(toleransGun) < bugun) {
-            g.tutar += a.kalan;
-            if (!g.enEskiVade.isValid() || a.vade < g.enEskiVade)
-                g.enEskiVade = a.vade;
-        }
-    g.tutar = std::round(g.tutar * 100) / 100;
-    return g;
-}
-
-QString gecikmeYazisi(const Gecikme& g, const QDate& bugun)
-{
-    if (g.tutar < 0.01 || !g.enEskiVade.isValid())
-        return {};
-    return QStringLiteral("Vadesi geçmiş %1 TL borcunuz bulunmaktadır. En eski vade tarihi: %2 (%3 gün gecikme)")
-        .arg(amountText(g.tutar), g.enEskiVade.toString(QStringLiteral("dd.MM.yyyy")))
-        .arg(g.enEskiVade.daysTo(bugun));
-}
-
 void registerCari(Dispatcher& d)
 {
     // The account's movements in the order they happened; the dispatcher has checked the account.
@@ -207,7 +150,8 @@ void registerCari(Dispatcher& d)
         writeTable(c.out, q, statementColumns());
     });
 
-    // The lines of an invoice of that account; another dealer's invoice has none.
+    // The lines of an invoice of that account; another dealer's invoice has none. A line whose rate
+    // (KURTL) is 0 has no foreign-currency figures (empty cells): PostgreSQL fails a division by zero.
     d.handle("FaturaGetir", [](Call& c) {
         const auth::ScopeCondition scope = auth::scopeCondition(*c.caller, QStringLiteral("F.CARINO"));
         QSqlQuery q = scoped(c, QStringLiteral(
@@ -217,10 +161,11 @@ void registerCari(Dispatcher& d)
             "S.OZELKOD, S.BARKOD, H.STOKHAR_HAREKETTARIHI, F.EVRAKCINSI, F.EVRAKNO, H.STOKHAR_TLVERGI, "
             "F.IRSALIYEEVRAKNO, F.IRSALIYETARIHI, H.SATIRACIKLAMASI, H.STOKHAR_SAAT, H.STOKHAR_VADE, F.SIPARISIDNO, "
             "O.TARIH, F.IRSALIYETIP2, H.STOKHAR_INDIRIM3, H.STOKHAR_INDIRIM4, 0, 0, 0, 0, "
-            "H.STOKHAR_TLBIRIMFIYATI / H.STOKHAR_KURTL, H.STOKHAR_TLVERGI / H.STOKHAR_KURTL, "
-            "H.STOKHAR_TLTUTAR / H.STOKHAR_KURTL, '', '', '', H.STOKHAR_MASRAF1, H.STOKHAR_MASRAF2, "
-            "H.STOKHAR_TOPLAMINDIRIM / H.STOKHAR_KURTL, H.STOKHAR_TOPLAMMASRAF / H.STOKHAR_KURTL, "
-            "H.STOKHAR_NETTLBIRIMFIYATI / H.STOKHAR_KURTL, H.STOKHAR_NETTLTUTAR / H.STOKHAR_KURTL, H.STOKHAR_KURTL, "
+            "H.STOKHAR_TLBIRIMFIYATI / NULLIF(H.STOKHAR_KURTL, 0), H.STOKHAR_TLVERGI / NULLIF(H.STOKHAR_KURTL, 0), "
+            "H.STOKHAR_TLTUTAR / NULLIF(H.STOKHAR_KURTL, 0), '', '', '', H.STOKHAR_MASRAF1, H.STOKHAR_MASRAF2, "
+            "H.STOKHAR_TOPLAMINDIRIM / NULLIF(H.STOKHAR_KURTL, 0), H.STOKHAR_TOPLAMMASRAF / NULLIF(H.STOKHAR_KURTL, 0), "
+            "H.STOKHAR_NETTLBIRIMFIYATI / NULLIF(H.STOKHAR_KURTL, 0), H.STOKHAR_NETTLTUTAR / NULLIF(H.STOKHAR_KURTL, 0), "
+            "H.STOKHAR_KURTL, "
             "CASE WHEN F.SIPARISIDNO IS NULL THEN '' ELSE 'B2B' END, 0, S.KOD, 0, H.STOKHAR_CARINO, H.STOKHAR_KUR, "
             "COALESCE(T.ADI, ''), S.URETICIKODU, S.DPKOD, S.DIGERADI, S.PKOD, F.BELGENO, F.IDNO "
             "FROM STOKHAR H JOIN FATURA F ON F.IDNO = H.FATURAIDNO JOIN STOK S ON S.STOK_STOKNO = H.STOKHAR_STOKNO "
@@ -270,39 +215,23 @@ void registerCari(Dispatcher& d)
     });
 
     // The account's balance as the payment page shows it: "12.345,67 TL (B)", B owed, A in credit.
+    // Of the rows up to today, as the account summary of today shows it.
     d.handle("CariDurumVer", [](Call& c) {
-        QSqlQuery q = store::prepare(c.store.db(), QStringLiteral(
-            "SELECT COALESCE(SUM(BORC), 0) - COALESCE(SUM(ALACAK), 0) FROM CARIHAREKET WHERE CARINO = ?"));
-        q.addBindValue(c.in.integer("carino"));
-        store::exec(q);
-        const double bakiye = q.next() ? std::round(q.value(0).toDouble() * 100) / 100 : 0;
-        QString text = amountText(std::abs(bakiye)) + QStringLiteral(" TL");
-        if (bakiye >= 0.01)
-            text += QStringLiteral(" (B)");
-        else if (bakiye <= -0.01)
-            text += QStringLiteral(" (A)");
-        c.out.text(text);
+        const mahsup::Durum durum = mahsup::mahsupEt(mahsup::hareketler(c.store.db(), c.in.integer("carino"), QDate::currentDate()));
+        c.out.text(mahsup::bakiyeMetni(durum.bakiye(), QStringLiteral(" TL")));
     });
 
-    // The overdue warning: empty unless some debt is unpaid past its due date (plus the account's
-    // tolerance days).
+    // The overdue warning: empty unless some debt is unpaid past its due date plus the account's
+    // grace days (VADEKONTROLGUN), after the credits were set against the oldest debts.
     d.handle("CariVadeGunGecmismiBul", [](Call& c) {
         const int carino = c.in.integer("carino");
         QSqlQuery t = store::prepare(c.store.db(), QStringLiteral("SELECT VADEKONTROLGUN FROM CARI WHERE CARINO = ?"));
         t.addBindValue(carino);
         store::exec(t);
         const int tolerans = t.next() ? t.value(0).toInt() : 0;
-        QSqlQuery q = store::prepare(c.store.db(), QStringLiteral(
-            "SELECT TARIH, VADE, BORC, ALACAK FROM CARIHAREKET WHERE CARINO = ? ORDER BY TARIH, IDNO"));
-        q.addBindValue(carino);
-        store::exec(q);
-        std::vector<CariHareketi> hareketler;
-        while (q.next())
-            hareketler.push_back({QDate::fromString(q.value(0).toString().left(10), Qt::ISODate),
-                                  QDate::fromString(q.value(1).toString().left(10), Qt::ISODate), q.value(2).toDouble(),
-                                  q.value(3).toDouble()});
         const QDate bugun = QDate::currentDate();
-        c.out.text(gecikmeYazisi(gecikmeHesapla(hareketler, bugun, tolerans), bugun));
+        const mahsup::Durum durum = mahsup::mahsupEt(mahsup::hareketler(c.store.db(), carino, bugun));
+        c.out.text(mahsup::gecikmeYazisi(mahsup::gecikme(durum, bugun, tolerans), bugun));
     });
 }
 

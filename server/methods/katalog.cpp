@@ -4,9 +4,9 @@
 #include "methods/methods.h"
 #include "methods/sqltable.h"
 #include "records.h"
-#include "store/amounts.h"
 #include "store/catalogue.h"
 #include "store/store.h"
+#include "tutar.h"
 
 #include <QSqlQuery>
 #include <QVariant>
@@ -205,7 +205,7 @@ void registerKatalog(Dispatcher& d)
         writeTable(c.out, q, cols, [](std::vector<QVariant>& cells) {
             const double rates[4] = {cells[cIND1].toDouble(), cells[cIND1 + 1].toDouble(),
                                      cells[cIND1 + 2].toDouble(), cells[cIND1 + 3].toDouble()};
-            const store::LineAmounts a = store::lineAmounts(cells[cFIYAT].toDouble(), 1, rates, cells[cKDV].toDouble());
+            const para::SatirTutarlari a = para::Hesapla(cells[cFIYAT].toDouble(), 1, rates, cells[cKDV].toDouble());
             cells[cNETFIYAT] = a.netBirimFiyat;
             cells[cKDVDAHIL] = a.kdvliBirimFiyat;
             cells[cINDIRIMYAZI] = fiyat::rateText(rates);
@@ -244,9 +244,9 @@ void registerKatalog(Dispatcher& d)
         writeTable(c.out, q, movementColumns(), [](std::vector<QVariant>& cells) {
             // The VAT-inclusive unit price as the client rounds it: from the net unit price and the line's VAT share.
             const double qty = cells[5].toDouble();
-            const double total = store::round2(cells[26].toDouble());
+            const double total = para::Yuvarla(cells[26].toDouble());
             cells[26] = total;
-            cells[25] = qty != 0 ? store::round2(total / qty) : 0.0;
+            cells[25] = qty != 0 ? para::Yuvarla(total / qty) : 0.0;
         });
         q.finish();
     });

@@ -5,8 +5,8 @@
 #include "methods/methods.h"
 #include "methods/sqltable.h"
 #include "records.h"
-#include "store/amounts.h"
 #include "store/store.h"
+#include "tutar.h"
 
 #include <QSqlQuery>
 #include <QVariant>
@@ -92,9 +92,9 @@ void representativeValues(const Call& c, LineInput& l)
     }
 }
 
-store::LineAmounts amountsOf(const LineInput& l, double kdv)
+para::SatirTutarlari amountsOf(const LineInput& l, double kdv)
 {
-    const store::LineAmounts a = store::lineAmounts(l.price, l.quantity, l.rates, kdv);
+    const para::SatirTutarlari a = para::Hesapla(l.price, l.quantity, l.rates, kdv);
     if (!std::isfinite(a.kdvliTutar) || !std::isfinite(a.tutar))
         throw CallError{400, QStringLiteral("Satır tutarı hesaplanamıyor; miktarı ve fiyatı kontrol ediniz.")};
     return a;
@@ -108,19 +108,22 @@ fiyat::Product productOrRefuse(const QSqlDatabase& db, int carino, int stokno)
     return *p;
 }
 
-// The line's account and product when the line is within the caller's accounts (and, when account
-// is given, on that account); nothing otherwise, so another dealer's line is a missing one.
+// The line's account, product, price, rates and VAT when the line is within the caller's accounts
+// (and, when account is given, on that account); nothing otherwise, so another dealer's line is a
+// missing one.
 struct LineRow {
     int carino = 0;
     int stokno = 0;
+    double price = 0;
     double rates[4] = {};
+    double kdv = 0;
 };
 std::optional<LineRow> lineInScope(const QSqlDatabase& db, const auth::Principal& who, int sirano,
                                    std::optional<int> account = {})
 {
     const auth::ScopeCondition scope = auth::scopeCondition(who, QStringLiteral("S.CARINO"));
     QSqlQuery q = store::prepare(db, QStringLiteral("SELECT S.CARINO, S.STOKNO, S.INDIRIMORANI1, S.INDIRIMORANI2, "
-                                                    "S.INDIRIMORANI3, S.INDIRIMORANI4 FROM SEPET S "
+                                                    "S.INDIRIMORANI3, S.INDIRIMORANI4, S.BIRIMFIYAT, S.KDV FROM SEPET S "
                                                     "WHERE S.SIRANO = ? AND ") +
                                          scope.sql + (account ? QStringLiteral(" AND S.CARINO = ?") : QString()));
     q.addBindValue(sirano);
@@ -136,10 +139,12 @@ std::optional<LineRow> lineInScope(const QSqlDatabase& db, const auth::Principal
     r.stokno = q.value(1).toInt();
     for (int i = 0; i < 4; ++i)
         r.rates[i] = q.value(2 + i).toDouble();
+    r.price = q.value(6).toDouble();
+    r.kdv = q.value(7).toDouble();
     return r;
 }
 
-void bindAmounts(QSqlQuery& q, const LineInput& l, const store::LineAmounts& a)
+void bindAmounts(QSqlQuery& q, const LineInput& l, const para::SatirTutarlari& a)
 {
     q.addBindValue(l.quantity);
     q.addBindValue(l.price);
@@ -186,7 +191,7 @@ void registerSepet(Dispatcher& d)
                 l.price = p.price;
                 std::copy(std::begin(p.rates), std::end(p.rates), std::begin(l.rates));
             }
-            const store::LineAmounts a = amountsOf(l, p.kdv);
+            const para::SatirTutarlari a = amountsOf(l, p.kdv);
             QSqlQuery q = store::prepare(db, QStringLiteral(
                 "INSERT INTO SEPET (CARINO, STOKNO, BARKOD, STOKADI, KDV, K, VERENIDNO, VEREN, VERILISTARIHI, "
                 "MIKTAR, BIRIMFIYAT, INDIRIMORANI1, INDIRIMORANI2, INDIRIMORANI3, INDIRIMORANI4, TUTAR, "
@@ -207,7 +212,9 @@ void registerSepet(Dispatcher& d)
         c.out.integer(1);
     });
 
-    // A changed line keeps its product; a dealer's line is priced again from the dealer's list.
+    // A changed line keeps its product and VAT rate. A dealer changes only the quantity: the line
+    // keeps the price and rates it has, which a representative may have set. A representative's
+    // change takes the price and rates sent.
     d.handle("SepetGuncelle2", [](Call& c) {
         const int carino = c.in.integer("carino");
         const int sirano = c.in.integer("_sepetsirano");
@@ -219,18 +226,18 @@ void registerSepet(Dispatcher& d)
             const std::optional<LineRow> line = lineInScope(db, *c.caller, sirano, carino);
             if (!line)
                 return false;
-            const fiyat::Product p = productOrRefuse(db, carino, line->stokno);
+            productOrRefuse(db, carino, line->stokno); // still on sale
             if (!c.caller->isRepresentative()) {
-                l.price = p.price;
-                std::copy(std::begin(p.rates), std::end(p.rates), std::begin(l.rates));
+                l.price = line->price;
+                std::copy(std::begin(line->rates), std::end(line->rates), std::begin(l.rates));
             }
-            const store::LineAmounts a = amountsOf(l, p.kdv);
+            // The line entry dialog previews with the line's own VAT rate.
+            const para::SatirTutarlari a = amountsOf(l, line->kdv);
             QSqlQuery q = store::prepare(db, QStringLiteral(
                 "UPDATE SEPET SET MIKTAR = ?, BIRIMFIYAT = ?, INDIRIMORANI1 = ?, INDIRIMORANI2 = ?, "
                 "INDIRIMORANI3 = ?, INDIRIMORANI4 = ?, TUTAR = ?, INDIRIMTUTAR = ?, NETBIRIMFIYAT = ?, "
-                "NETTUTAR = ?, VERGITUTARI = ?, KDVLITUTAR = ?, KDV = ? WHERE SIRANO = ?"));
+                "NETTUTAR = ?, VERGITUTARI = ?, KDVLITUTAR = ? WHERE SIRANO = ?"));
             bindAmounts(q, l, a);
-            q.addBindValue(p.kdv);
             q.addBindValue(sirano);
             store::exec(q);
             return true;

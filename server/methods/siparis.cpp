@@ -8,8 +8,8 @@
 #include "methods/methods.h"
 #include "methods/sqltable.h"
 #include "records.h"
-#include "store/amounts.h"
 #include "store/store.h"
+#include "tutar.h"
 
 #include <QDateTime>
 #include <QSqlQuery>
@@ -93,21 +93,20 @@ void writeLines(Call& c, const QString& where, const QVariantList& values, const
 
 void storeTotals(QSqlDatabase& db, int idno)
 {
+    // In the order the order details read the lines, so the window's totals are the header's.
     QSqlQuery lines = store::prepare(db, QStringLiteral(
-        "SELECT TUTAR, NETTUTAR, VERGITUTARI FROM SIPARISSATIR WHERE IDNO = ? ORDER BY SIRANO"));
+        "SELECT TUTAR, INDIRIMTUTAR, VERGITUTARI FROM SIPARISSATIR WHERE IDNO = ? ORDER BY SIRANO"));
     lines.addBindValue(idno);
     store::exec(lines);
-    double tutar = 0, net = 0, vergi = 0;
-    while (lines.next()) {
-        tutar = store::round2(tutar + lines.value(0).toDouble());
-        net = store::round2(net + lines.value(1).toDouble());
-        vergi = store::round2(vergi + lines.value(2).toDouble());
-    }
+    para::Toplayici toplayici;
+    while (lines.next())
+        toplayici.ekle(lines.value(0).toDouble(), lines.value(1).toDouble(), lines.value(2).toDouble());
     lines.finish();
+    const para::Toplamlar t = toplayici.sonuc();
     QSqlQuery u = store::prepare(db, QStringLiteral("UPDATE SIPARIS SET TUTAR = ?, NETTUTAR = ?, VERGI = ? WHERE IDNO = ?"));
-    u.addBindValue(tutar);
-    u.addBindValue(net);
-    u.addBindValue(vergi);
+    u.addBindValue(t.toplam);
+    u.addBindValue(t.net);
+    u.addBindValue(t.vergi);
     u.addBindValue(idno);
     store::exec(u);
 }

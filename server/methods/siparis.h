@@ -23,7 +23,8 @@ const std::vector<wire::Column>& lineColumns();
 // Writes the order lines of L (SIPARISSATIR) joined with their order O that meet `where`, in `order`.
 void writeLines(Call& c, const QString& where, const QVariantList& values, const QString& order);
 
-// Sets an order's totals from its lines, summed as the client sums them (rounded after every line).
+// Sets an order's header (TUTAR, NETTUTAR, VERGI) to the totals of its lines by the amount rule
+// (para::Toplayici), which the order details and balances windows show for the same lines.
 void storeTotals(QSqlDatabase& db, int idno);
 
 } // namespace siparis

@@ -7,8 +7,8 @@
 #include "methods/sqltable.h"
 #include "records.h"
 #include "reports/reports.h"
-#include "store/amounts.h"
 #include "store/store.h"
+#include "tutar.h"
 
 #include <QDate>
 #include <QSqlQuery>
@@ -109,7 +109,7 @@ void writeDealers(Call& c, const std::vector<int>& ids)
             row.reserve(cariColumns().size());
             for (int col = 0; col < 5; ++col)
                 row.push_back(q.value(col));
-            const double bakiye = store::round2(q.value(4).toDouble());
+            const double bakiye = para::Yuvarla(q.value(4).toDouble());
             row[4] = bakiye;
             // B: the dealer owes; A: the dealer is owed.
             row.push_back(bakiye > 0 ? QStringLiteral("B") : bakiye < 0 ? QStringLiteral("A") : QStringLiteral(""));
@@ -306,7 +306,7 @@ void registerTemsilci(Dispatcher& d)
             {QStringLiteral("TLVERGI"), Type::Float, 0},  {QStringLiteral("TUTAR"), Type::Float, 0}};
         writeTable(c.out, q, cols, [](std::vector<QVariant>& cells) {
             for (std::size_t i = 5; i < cells.size(); ++i)
-                cells[i] = store::round2(cells[i].toDouble());
+                cells[i] = para::Yuvarla(cells[i].toDouble());
         });
     });
 

@@ -4,8 +4,8 @@
 #include "methods/fiyat.h"
 #include "methods/methods.h"
 #include "methods/sqltable.h"
-#include "store/amounts.h"
 #include "store/store.h"
+#include "tutar.h"
 
 #include <QSqlQuery>
 #include <QVariant>
@@ -68,11 +68,11 @@ void writeShowcase(Call& c, int carino, const char* which)
         const double rates[4] = {cells[cIND1].toDouble(), cells[cIND1 + 1].toDouble(), cells[cIND1 + 2].toDouble(),
                                  cells[cIND1 + 3].toDouble()};
         const double price = cells[cFIYAT].toDouble();
-        const store::LineAmounts a = store::lineAmounts(price, 1, rates, cells[cKDV].toDouble());
+        const para::SatirTutarlari a = para::Hesapla(price, 1, rates, cells[cKDV].toDouble());
         cells[cNETFIYAT] = a.netBirimFiyat;
         cells[cKDVDAHIL] = a.kdvliBirimFiyat;
         cells[cINDIRIMYAZI] = fiyat::rateText(rates);
-        cells[cINDIRIM] = price > 0 ? store::round2(100 * (1 - a.netBirimFiyat / price)) : 0.0;
+        cells[cINDIRIM] = price > 0 ? para::Yuvarla(100 * (1 - a.netBirimFiyat / price)) : 0.0;
     });
     q.finish();
 }

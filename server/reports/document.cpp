@@ -1,6 +1,8 @@
 // Draws a report document into a PDF with QPdfWriter: two passes, the first only counts the pages.
 #include "reports/document.h"
 
+#include "tutar.h"
+
 #include <QBuffer>
 #include <QColor>
 #include <QDateTime>
@@ -299,12 +301,7 @@ private:
 
 } // namespace
 
-QString amount(double v)
-{
-    if (std::abs(v) < 0.005)
-        v = 0; // no "-0,00"
-    return QLocale(QLocale::Turkish, QLocale::Turkey).toString(v, 'f', 2);
-}
+QString amount(double v) { return para::Metin(v); }
 
 QString date(const QDate& d) { return d.isValid() ? d.toString(QStringLiteral("dd.MM.yyyy")) : QString(); }
 

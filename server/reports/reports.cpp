@@ -1,8 +1,9 @@
 // Report contents: the account summary, the bulk receivable due dates and the purchase/sales table.
 #include "reports/reports.h"
 
-#include "store/amounts.h"
+#include "methods/mahsup.h"
 #include "store/store.h"
+#include "tutar.h"
 
 #include <QCollator>
 #include <QLocale>
@@ -16,11 +17,10 @@ namespace reports {
 
 namespace {
 
-const QString kSale = QStringLiteral("Satış Faturası");
-const QString kReturn = QStringLiteral("Satış İade Faturası");
-const QString kCollection = QStringLiteral("Tahsilat");
+namespace mahsup = srv::mahsup;
 
-QString dayText(const QDate& d) { return store::dateText(d); }
+// Amounts in whole kuruş, as the set-off keeps them.
+QString amountOf(qint64 kurus) { return amount(para::tl(kurus)); }
 
 QString range(const QDate& from, const QDate& to)
 {
@@ -28,12 +28,7 @@ QString range(const QDate& from, const QDate& to)
 }
 
 // "Bakiye" with the debit/credit marker the statement uses: B owes, A is owed.
-QString balance(double v)
-{
-    if (std::abs(v) < 0.005)
-        return amount(0);
-    return amount(std::abs(v)) + (v > 0 ? QStringLiteral(" (B)") : QStringLiteral(" (A)"));
-}
+QString balance(qint64 kurus) { return mahsup::bakiyeMetni(kurus); }
 
 QCollator turkish()
 {
@@ -45,7 +40,6 @@ QCollator turkish()
 struct Dealer {
     int carino = 0;
     QString code, name, rep;
-    int dueDays = 0;
 };
 
 // The caller's dealers: its own account and those it represents, with their representative's name.
@@ -53,7 +47,7 @@ std::map<int, Dealer> dealersOf(const QSqlDatabase& db, const auth::Principal& p
 {
     const auth::ScopeCondition scope = auth::scopeCondition(p, QStringLiteral("C.CARINO"));
     QSqlQuery q = store::prepare(db, QStringLiteral(
-        "SELECT C.CARINO, C.CARIKOD, C.CARIADI, COALESCE(S.ADI, ''), C.VADE FROM CARI C "
+        "SELECT C.CARINO, C.CARIKOD, C.CARIADI, COALESCE(S.ADI, '') FROM CARI C "
         "LEFT JOIN SATICI S ON S.SATICINO = C.SATICINO WHERE ") + scope.sql);
     for (const QVariant& v : scope.values)
         q.addBindValue(v);
@@ -61,7 +55,7 @@ std::map<int, Dealer> dealersOf(const QSqlDatabase& db, const auth::Principal& p
     std::map<int, Dealer> out;
     while (q.next())
         out[q.value(0).toInt()] = {q.value(0).toInt(), q.value(1).toString(), q.value(2).toString(),
-                                   q.value(3).toString(), q.value(4).toInt()};
+                                   q.value(3).toString()};
     return out;
 }
 
@@ -90,32 +84,6 @@ QString representativeName(const QSqlDatabase& db, const auth::Principal& p)
 
 } // namespace
 
-std::vector<OpenItem> openItems(const std::vector<Movement>& movements, int dueDays)
-{
-    std::vector<OpenItem> debts;
-    double credit = 0;
-    for (const Movement& m : movements) {
-        credit += m.credit;
-        if (m.debit > 0) {
-            QDate due = store::dateFromText(m.due);
-            if (!due.isValid())
-                due = m.date.addDays(dueDays);
-            debts.push_back({m.date, due, m.document, m.kind, m.debit, m.debit});
-        }
-    }
-    // Payments settle the oldest debts first.
-    std::stable_sort(debts.begin(), debts.end(), [](const OpenItem& a, const OpenItem& b) { return a.date < b.date; });
-    std::vector<OpenItem> open;
-    for (OpenItem& d : debts) {
-        const double settled = std::min(credit, d.amount);
-        credit -= settled;
-        d.open = store::round2(d.amount - settled);
-        if (d.open >= 0.005)
-            open.push_back(d);
-    }
-    return open;
-}
-
 Document accountSummary(const QSqlDatabase& db, int carino, const QDate& asOf)
 {
     QSqlQuery c = store::prepare(db, QStringLiteral(
@@ -126,7 +94,6 @@ Document accountSummary(const QSqlDatabase& db, int carino, const QDate& asOf)
     store::exec(c);
     if (!c.next())
         throw store::StoreError(QStringLiteral("%1 numaralı cari yok").arg(carino));
-    const int dueDays = c.value(11).toInt();
     Document d;
     d.title = QStringLiteral("CARİ ÖZETİ");
     d.subtitles << QStringLiteral("%1 tarihi itibarıyla").arg(date(asOf));
@@ -140,52 +107,35 @@ Document accountSummary(const QSqlDatabase& db, int carino, const QDate& asOf)
               {QStringLiteral("Telefon:"), c.value(9).toString()},
               {QStringLiteral("E-posta:"), c.value(10).toString()},
               {QStringLiteral("Temsilci:"), c.value(12).toString()},
-              {QStringLiteral("Vade (Gün):"), QString::number(dueDays)}};
+              {QStringLiteral("Vade (Gün):"), QString::number(c.value(11).toInt())}};
 
-    QSqlQuery h = store::prepare(db, QStringLiteral(
-        "SELECT TARIH, EVRAK, TURADI, VADE, BORC, ALACAK FROM CARIHAREKET WHERE CARINO = ? AND TARIH <= ? "
-        "ORDER BY TARIH, IDNO"));
-    h.addBindValue(carino);
-    h.addBindValue(dayText(asOf));
-    store::exec(h);
-    std::vector<Movement> moves;
-    double debit = 0, credit = 0;
-    while (h.next()) {
-        Movement m{store::dateFromText(h.value(0).toString()), h.value(1).toString(), h.value(2).toString(),
-                   h.value(3).toString(), h.value(4).toDouble(), h.value(5).toDouble()};
-        debit += m.debit;
-        credit += m.credit;
-        moves.push_back(m);
-    }
-    d.info.push_back({QStringLiteral("Toplam Borç:"), amount(debit)});
-    d.info.push_back({QStringLiteral("Toplam Alacak:"), amount(credit)});
-    d.info.push_back({QStringLiteral("Bakiye:"), balance(store::round2(debit - credit))});
+    const mahsup::Durum durum = mahsup::mahsupEt(mahsup::hareketler(db, carino, asOf));
+    d.info.push_back({QStringLiteral("Toplam Borç:"), amountOf(durum.borc)});
+    d.info.push_back({QStringLiteral("Toplam Alacak:"), amountOf(durum.alacak)});
+    d.info.push_back({QStringLiteral("Bakiye:"), balance(durum.bakiye())});
 
     d.columns = {{QStringLiteral("Tarih"), 1.1},          {QStringLiteral("Evrak No"), 1.6},
                  {QStringLiteral("İşlem"), 1.7},          {QStringLiteral("Vade Tarihi"), 1.1},
                  {QStringLiteral("Tutar"), 1.3, Align::Right}, {QStringLiteral("Açık Tutar"), 1.3, Align::Right},
                  {QStringLiteral("Gecikme Gün"), 1.3, Align::Right}};
     d.empty = QStringLiteral("Açık fatura bulunmamaktadır.");
-    double total = 0, open = 0, overdue = 0;
-    QDate oldest;
-    for (const OpenItem& o : openItems(moves, dueDays)) {
-        const qint64 late = o.due.daysTo(asOf);
-        d.rows.push_back({Row::Data, {date(o.date), o.document, o.kind, date(o.due), amount(o.amount), amount(o.open),
+    qint64 total = 0, open = 0;
+    for (const mahsup::AcikBorc& o : durum.acik) {
+        const qint64 late = o.gecikmeGunu(asOf);
+        d.rows.push_back({Row::Data, {date(o.tarih), o.evrak, o.tur, date(o.vade), amountOf(o.tutar), amountOf(o.acik),
                                       late > 0 ? QString::number(late) : QStringLiteral("-")}});
-        total += o.amount;
-        open += o.open;
-        if (late > 0) {
-            overdue += o.open;
-            if (!oldest.isValid() || o.due < oldest)
-                oldest = o.due;
-        }
+        total += o.tutar;
+        open += o.acik;
     }
     if (!d.rows.empty())
         d.rows.push_back({Row::Total, {QStringLiteral("TOPLAM"), QString(), QStringLiteral("%1 fatura").arg(d.rows.size()),
-                                       QString(), amount(total), amount(store::round2(open)), QString()}});
-    d.notes << (overdue > 0 ? QStringLiteral("Vadesi geçmiş açık tutar: %1 TL (en eski vade %2).").arg(amount(overdue), date(oldest))
-                            : QStringLiteral("Vadesi geçmiş açık fatura bulunmamaktadır."))
-            << QStringLiteral("Açık tutar, yapılan ödemelerin en eski faturalardan başlayarak mahsup edilmesiyle bulunmuştur.");
+                                       QString(), amountOf(total), amountOf(open), QString()}});
+    const mahsup::Gecikme overdue = mahsup::gecikme(durum, asOf, 0);
+    d.notes << (overdue.tutar > 0 ? QStringLiteral("Vadesi geçmiş açık tutar: %1 TL (en eski vade %2).")
+                                        .arg(amountOf(overdue.tutar), date(overdue.enEskiVade))
+                                  : QStringLiteral("Vadesi geçmiş açık fatura bulunmamaktadır."))
+            << QStringLiteral("Açık tutar, yapılan ödemelerin en eski faturalardan başlayarak mahsup edilmesiyle bulunmuştur.")
+            << QStringLiteral("Vade tarihi olmayan borç kendi tarihinde vadelidir.");
     return d;
 }
 
@@ -193,18 +143,7 @@ Document receivablesDue(const QSqlDatabase& db, const auth::Principal& caller, c
 {
     const std::map<int, Dealer> dealers = dealersOf(db, caller);
     const auth::ScopeCondition scope = auth::scopeCondition(caller, QStringLiteral("H.CARINO"));
-    QSqlQuery h = store::prepare(db, QStringLiteral(
-        "SELECT H.CARINO, H.TARIH, H.EVRAK, H.TURADI, H.VADE, H.BORC, H.ALACAK FROM CARIHAREKET H "
-        "WHERE H.TARIH <= ? AND ") + scope.sql + QStringLiteral(" ORDER BY H.CARINO, H.TARIH, H.IDNO"));
-    h.addBindValue(dayText(asOf));
-    for (const QVariant& v : scope.values)
-        h.addBindValue(v);
-    store::exec(h);
-    std::map<int, std::vector<Movement>> moves;
-    while (h.next())
-        moves[h.value(0).toInt()].push_back({store::dateFromText(h.value(1).toString()), h.value(2).toString(),
-                                             h.value(3).toString(), h.value(4).toString(), h.value(5).toDouble(),
-                                             h.value(6).toDouble()});
+    std::map<int, std::vector<mahsup::Hareket>> moves = mahsup::hareketler(db, scope.sql, scope.values, asOf);
 
     Document d;
     d.title = QStringLiteral("CARİ TOPLU ALACAK VADELERİ");
@@ -222,34 +161,29 @@ Document receivablesDue(const QSqlDatabase& db, const auth::Principal& caller, c
                  {QStringLiteral("En Eski Vade"), 1.0, Align::Center}};
     d.empty = QStringLiteral("Temsilcinin carisi bulunmamaktadır.");
     constexpr int kBuckets = 5;
-    double grand[kBuckets + 1] = {};
-    double sub[kBuckets + 1] = {};
+    qint64 grand[kBuckets + 1] = {};
+    qint64 sub[kBuckets + 1] = {};
     QString group;
     bool any = false;
     const auto subtotal = [&] {
         if (!any)
             return;
-        QStringList cells{QString(), group + QStringLiteral(" toplamı"), balance(store::round2(sub[0]))};
+        QStringList cells{QString(), group + QStringLiteral(" toplamı"), balance(sub[0])};
         for (int i = 1; i <= kBuckets; ++i)
-            cells << amount(sub[i]);
+            cells << amountOf(sub[i]);
         cells << QString();
         d.rows.push_back({Row::Subtotal, cells});
-        std::fill(std::begin(sub), std::end(sub), 0.0);
+        std::fill(std::begin(sub), std::end(sub), 0);
     };
     for (const Dealer* dl : sorted(dealers)) {
-        const std::vector<Movement>& m = moves[dl->carino];
+        const std::vector<mahsup::Hareket>& m = moves[dl->carino];
         if (m.empty())
             continue;
-        double bal = 0;
-        for (const Movement& x : m)
-            bal += x.debit - x.credit;
-        double bucket[kBuckets] = {};
-        QDate oldest;
-        for (const OpenItem& o : openItems(m, dl->dueDays)) {
-            const qint64 late = o.due.daysTo(asOf);
-            bucket[late <= 0 ? 0 : late <= 30 ? 1 : late <= 60 ? 2 : late <= 90 ? 3 : 4] += o.open;
-            if (late > 0 && (!oldest.isValid() || o.due < oldest))
-                oldest = o.due;
+        const mahsup::Durum durum = mahsup::mahsupEt(m);
+        qint64 bucket[kBuckets] = {};
+        for (const mahsup::AcikBorc& o : durum.acik) {
+            const qint64 late = o.gecikmeGunu(asOf);
+            bucket[late <= 0 ? 0 : late <= 30 ? 1 : late <= 60 ? 2 : late <= 90 ? 3 : 4] += o.acik;
         }
         if (dl->rep != group || !any) {
             subtotal();
@@ -257,26 +191,27 @@ Document receivablesDue(const QSqlDatabase& db, const auth::Principal& caller, c
             d.rows.push_back({Row::Group, {QStringLiteral("Temsilci: ") + (group.isEmpty() ? QStringLiteral("-") : group)}});
             any = true;
         }
-        QStringList cells{dl->code, dl->name, balance(store::round2(bal))};
-        sub[0] += bal;
-        grand[0] += bal;
+        QStringList cells{dl->code, dl->name, balance(durum.bakiye())};
+        sub[0] += durum.bakiye();
+        grand[0] += durum.bakiye();
         for (int i = 0; i < kBuckets; ++i) {
-            cells << amount(bucket[i]);
+            cells << amountOf(bucket[i]);
             sub[i + 1] += bucket[i];
             grand[i + 1] += bucket[i];
         }
-        cells << date(oldest);
+        cells << date(mahsup::gecikme(durum, asOf, 0).enEskiVade);
         d.rows.push_back({Row::Data, cells});
     }
     subtotal();
     if (any) {
-        QStringList cells{QStringLiteral("GENEL"), QStringLiteral("TOPLAM"), balance(store::round2(grand[0]))};
+        QStringList cells{QStringLiteral("GENEL"), QStringLiteral("TOPLAM"), balance(grand[0])};
         for (int i = 1; i <= kBuckets; ++i)
-            cells << amount(grand[i]);
+            cells << amountOf(grand[i]);
         cells << QString();
         d.rows.push_back({Row::Total, cells});
     }
     d.notes << QStringLiteral("Vade dilimleri, ödemelerin en eski faturalardan başlayarak mahsup edilmesinden sonra kalan açık tutarları gösterir.")
+            << QStringLiteral("Vade tarihi olmayan borç kendi tarihinde vadelidir.")
             << QStringLiteral("(B) borç bakiyesi, (A) alacak bakiyesi.");
     return d;
 }
@@ -285,29 +220,32 @@ Document purchaseSales(const QSqlDatabase& db, const auth::Principal& caller, co
 {
     const std::map<int, Dealer> dealers = dealersOf(db, caller);
     const auth::ScopeCondition scope = auth::scopeCondition(caller, QStringLiteral("H.CARINO"));
-    QSqlQuery h = store::prepare(db, QStringLiteral(
-        "SELECT H.CARINO, "
-        "SUM(CASE WHEN H.TARIH < ? THEN H.BORC - H.ALACAK ELSE 0 END), "
-        "SUM(CASE WHEN H.TARIH >= ? AND H.TARIH <= ? AND H.TURADI = ? THEN H.BORC ELSE 0 END), "
-        "SUM(CASE WHEN H.TARIH >= ? AND H.TARIH <= ? AND H.TURADI = ? THEN H.ALACAK ELSE 0 END), "
-        "SUM(CASE WHEN H.TARIH >= ? AND H.TARIH <= ? AND H.TURADI = ? THEN H.ALACAK ELSE 0 END), "
-        "SUM(CASE WHEN H.TARIH <= ? THEN H.BORC - H.ALACAK ELSE 0 END), "
-        "SUM(CASE WHEN H.TARIH >= ? AND H.TARIH <= ? THEN 1 ELSE 0 END) "
-        "FROM CARIHAREKET H WHERE H.TARIH <= ? AND ") + scope.sql + QStringLiteral(" GROUP BY H.CARINO"));
-    const QString f = dayText(from), t = dayText(to);
-    for (const QVariant& v : QVariantList{f, f, t, kSale, f, t, kReturn, f, t, kCollection, t, f, t, t})
-        h.addBindValue(v);
-    for (const QVariant& v : scope.values)
-        h.addBindValue(v);
-    store::exec(h);
+    // Every row up to the range's end lands in exactly one column, so that each row reads
+    // Devir + Net Satış − Tahsilat = Dönem Sonu. A carried-over balance booked inside the range is
+    // part of the opening balance; the wholesaler's own payments to the dealer lower "Tahsilat".
     struct Figures {
-        double opening = 0, sales = 0, returns = 0, collections = 0, closing = 0;
+        qint64 opening = 0, sales = 0, returns = 0, collections = 0, closing = 0;
         int moves = 0;
     };
     std::map<int, Figures> figures;
-    while (h.next())
-        figures[h.value(0).toInt()] = {h.value(1).toDouble(), h.value(2).toDouble(), h.value(3).toDouble(),
-                                       h.value(4).toDouble(), h.value(5).toDouble(), h.value(6).toInt()};
+    for (const auto& [carino, rows] : mahsup::hareketler(db, scope.sql, scope.values, to)) {
+        Figures& x = figures[carino];
+        for (const mahsup::Hareket& h : rows) {
+            const qint64 net = h.borc - h.alacak;
+            if (h.tarih < from) {
+                x.opening += net;
+                continue;
+            }
+            ++x.moves;
+            switch (mahsup::turu(h.tur)) {
+            case mahsup::Tur::Devir: x.opening += net; break;
+            case mahsup::Tur::Satis: x.sales += net; break;
+            case mahsup::Tur::Iade: x.returns -= net; break;
+            case mahsup::Tur::Odeme: x.collections -= net; break;
+            }
+        }
+        x.closing = mahsup::mahsupEt(rows).bakiye();
+    }
 
     Document d;
     d.title = QStringLiteral("CARİ ALIŞ SATIŞ TABLOSU (SATICILI)");
@@ -326,9 +264,8 @@ Document purchaseSales(const QSqlDatabase& db, const auth::Principal& caller, co
     QString group;
     bool any = false;
     const auto cellsOf = [](const Figures& x) {
-        return QStringList{balance(store::round2(x.opening)), amount(x.sales), amount(x.returns),
-                           amount(store::round2(x.sales - x.returns)), amount(x.collections),
-                           balance(store::round2(x.closing))};
+        return QStringList{balance(x.opening), amountOf(x.sales), amountOf(x.returns), amountOf(x.sales - x.returns),
+                           amountOf(x.collections), balance(x.closing)};
     };
     const auto add = [](Figures& a, const Figures& b) {
         a.opening += b.opening;
@@ -348,7 +285,7 @@ Document purchaseSales(const QSqlDatabase& db, const auth::Principal& caller, co
             continue;
         const Figures& x = it->second;
         // A dealer without movements in the range and without a balance has nothing to show.
-        if (x.moves == 0 && std::abs(x.closing) < 0.005)
+        if (x.moves == 0 && x.closing == 0)
             continue;
         if (dl->rep != group || !any) {
             subtotal();
@@ -363,7 +300,9 @@ Document purchaseSales(const QSqlDatabase& db, const auth::Principal& caller, co
     subtotal();
     if (any)
         d.rows.push_back({Row::Total, QStringList{QStringLiteral("GENEL"), QStringLiteral("TOPLAM")} + cellsOf(grand)});
-    d.notes << QStringLiteral("Satış ve iade tutarları KDV dahildir. (B) borç bakiyesi, (A) alacak bakiyesi.");
+    d.notes << QStringLiteral("Devir Bakiye + Net Satış − Tahsilat = Dönem Sonu Bakiye. Satış ve iade tutarları KDV dahildir.")
+            << QStringLiteral("Dönem içindeki devir kayıtları Devir Bakiye'ye katılır; firmanın bayiye yaptığı ödemeler Tahsilat'tan düşülür.")
+            << QStringLiteral("(B) borç bakiyesi, (A) alacak bakiyesi.");
     return d;
 }
 

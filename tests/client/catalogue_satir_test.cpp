@@ -46,7 +46,9 @@ TEST(Hesapla, PreviewsTheLineAsTheServerStoresIt)
 {
     const Onizleme cases[] = {
         {"two rates", 100, QStringLiteral("3"), {10, 5, 0, 0}, 20, 43.5, 102.6, 307.8, true},
-        {"rates summing to one apply but hide the row", 100, QStringLiteral("1"), {0.5, 0.5, 0, 0}, 20, 0.9975, 118.8, 118.8, false},
+        // 99,0025 net: the discount shown is the gross less the rounded net, as the basket shows it.
+        {"rates summing to one apply but hide the row", 100, QStringLiteral("1"), {0.5, 0.5, 0, 0}, 20, 1, 118.8, 118.8, false},
+        {"a net on a half kuruş rounds up", 47.9, QStringLiteral("1"), {25, 0, 0, 0}, 20, 11.97, 43.12, 43.12, true},
         {"a negative rate is skipped, though it counts against the row", 100, QStringLiteral("2"), {-10, 10, 0, 0}, 0, 20, 90, 180, false},
         {"quantity 0 gives no unit price", 100, QStringLiteral("0"), {10, 0, 0, 0}, 20, 0, 0, 0, true},
         {"a quantity that is no whole number counts as one", 50, QStringLiteral("abc"), {0, 0, 0, 0}, 18, 0, 59, 59, false},
@@ -62,7 +64,7 @@ TEST(Hesapla, PreviewsTheLineAsTheServerStoresIt)
         d.show();
         kutu(d.adet)->setText(c.adet);
         d.Hesapla();
-        EXPECT_NEAR(d.indtutar->value(), c.indirim, 1e-9);
+        EXPECT_DOUBLE_EQ(d.indtutar->value(), c.indirim);
         EXPECT_DOUBLE_EQ(d.kdvdahiltutar->value(), c.kdvDahil);
         EXPECT_DOUBLE_EQ(d.geneltutar->value(), c.tutar);
         EXPECT_EQ(d.IndirimVarmi(), c.indirimSatiri);
@@ -172,7 +174,7 @@ TEST(SepetToplamlari, OnlySelectedLinesEachPartialSumRounded)
         const SepetToplamlari s = SepetSekmesi::Toplamlar(*t);
         EXPECT_DOUBLE_EQ(s.toplam, 150.5);
         EXPECT_DOUBLE_EQ(s.indirim, 10.5);
-        EXPECT_DOUBLE_EQ(s.ara, 140);
+        EXPECT_DOUBLE_EQ(s.net, 140);
         EXPECT_DOUBLE_EQ(s.vergi, 28);
         EXPECT_DOUBLE_EQ(s.genel, 168);
     }
@@ -185,7 +187,7 @@ TEST(SepetToplamlari, OnlySelectedLinesEachPartialSumRounded)
     {
         const auto t = sepetTablosu({{0, 100, 10, 18}});
         const SepetToplamlari s = SepetSekmesi::Toplamlar(*t);
-        EXPECT_EQ(s.toplam + s.indirim + s.ara + s.vergi + s.genel, 0);
+        EXPECT_EQ(s.toplam + s.indirim + s.net + s.vergi + s.genel, 0);
     }
 }
 

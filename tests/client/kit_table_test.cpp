@@ -3,6 +3,7 @@
 #include "kit/data/table.h"
 #include "kit/data/tablehelpers.h"
 
+#include "tutar.h"
 #include "wire.h"
 
 #include <QCoreApplication>
@@ -11,6 +12,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <iomanip>
+#include <random>
+#include <vector>
 
 namespace {
 
@@ -277,6 +281,48 @@ TEST(Yuvarla, RoundsToTwoDecimalsThroughTheText)
     for (const auto& [x, want] : cases)
         EXPECT_DOUBLE_EQ(kit::Yuvarla(x), want) << x;
     EXPECT_DOUBLE_EQ(kit::roundThroughText(12.3456, QStringLiteral("#,###,##.000")), 12.346);
+}
+
+// The amount rule (para::Yuvarla, which kit::Yuvarla is) gives exactly the double the client got by
+// formatting "#,###,##.00" and reading the text back, in any locale, for awkward values and a sweep
+// of the amounts a basket produces.
+TEST(Yuvarla, TheAmountRuleIsTheRoundingThroughTheShownText)
+{
+    const QString desen = QStringLiteral("#,###,##.00");
+    std::vector<double> values = {
+        0,          -0.0,      0.005,     -0.005,        0.004999999999, 0.015,        1.005,    2.675,
+        -2.675,     1.115,     35.925,    10.795,        1.035,          1186.455,     0.285,    8.675,
+        999999.995, 9.995,     0.5,       -0.5,          1e-7,           123456789.125, 99999999999.995,
+        1e14 + 0.125, 4503599627370495.5, 1e20, -1e20, 1e300, 5e-324,  2.2250738585072014e-308,
+    };
+    std::mt19937_64 rng(20260302);
+    std::uniform_int_distribution<qint64> cents(-100'000'000, 100'000'000);
+    std::uniform_int_distribution<int> percent(0, 199);
+    std::uniform_int_distribution<int> divisor(1, 60);
+    std::uniform_int_distribution<int> exponent(-4, 14);
+    std::uniform_real_distribution<double> mantissa(1, 10);
+    for (int i = 0; i < 10000; ++i) {
+        values.push_back(double(cents(rng)) / 1000);                                     // many x,xx5
+        values.push_back(double(cents(rng)) / 100 * (1 - percent(rng) / 2.0 / 100));       // after a rate
+        values.push_back(double(cents(rng)) / 100 / divisor(rng));                        // a unit price
+        values.push_back((i % 2 ? -1 : 1) * mantissa(rng) * std::pow(10.0, exponent(rng))); // any size
+    }
+    const QLocale locales[] = {QLocale(QLocale::Turkish, QLocale::Turkey), QLocale(QLocale::English, QLocale::UnitedStates),
+                               QLocale(QLocale::German, QLocale::Germany), QLocale(QLocale::French, QLocale::France),
+                               QLocale(QLocale::German, QLocale::Switzerland), QLocale::c()};
+    for (const QLocale& loc : locales) {
+        QLocale::setDefault(loc);
+        int different = 0;
+        for (const double x : values) {
+            const double viaText = kit::roundThroughText(x, desen);
+            if (para::Yuvarla(x) != viaText && ++different <= 5)
+                ADD_FAILURE() << loc.name().toStdString() << ": " << std::setprecision(17) << x << " gives "
+                              << para::Yuvarla(x) << ", through the text " << viaText;
+        }
+        EXPECT_EQ(different, 0) << loc.name().toStdString();
+        EXPECT_EQ(kit::Yuvarla(1.005), kit::roundThroughText(1.005, desen));
+    }
+    QLocale::setDefault(QLocale(QLocale::Turkish, QLocale::Turkey));
 }
 
 TEST_F(TableTest, SayiBicimleFormatsExactlyTheFloatFields)

@@ -1,4 +1,4 @@
-// The order details window's own logic: totals rounded row by row with a fixed VAT, and the
+// The order details window's own logic: totals rounded row by row with the lines' VAT, and the
 // representative's note under the order taker's.
 #include "orders/ayrintisiparis.h"
 
@@ -12,32 +12,42 @@
 
 namespace {
 
-void satirlar(kit::Table& t, const std::vector<std::pair<double, double>>& r) // TUTAR, INDIRIMTUTAR
+struct Satir {
+    double tutar, indirim, vergi;
+};
+
+void satirlar(kit::Table& t, const std::vector<Satir>& r)
 {
-    t.create({{QStringLiteral("TUTAR"), kit::FieldType::Float}, {QStringLiteral("INDIRIMTUTAR"), kit::FieldType::Float}});
-    for (const auto& [tutar, indirim] : r) {
+    t.create({{QStringLiteral("TUTAR"), kit::FieldType::Float},
+              {QStringLiteral("INDIRIMTUTAR"), kit::FieldType::Float},
+              {QStringLiteral("VERGITUTARI"), kit::FieldType::Float}});
+    for (const Satir& s : r) {
         t.append();
-        t.field(0).setValue(tutar);
-        t.field(1).setValue(indirim);
+        t.field(0).setValue(s.tutar);
+        t.field(1).setValue(s.indirim);
+        t.field(2).setValue(s.vergi);
         t.post();
     }
 }
 
-TEST(SepetHesapla, TotalsWithTwentyPercentVatAndTwoIntegerDigitsInTheGrandTotal)
+TEST(SepetHesapla, TotalsOfTheLinesOwnVatWithTwoIntegerDigitsInTheGrandTotal)
 {
     QLocale::setDefault(QLocale(QLocale::Turkish, QLocale::Turkey));
     struct Case {
         const char* name;
-        std::vector<std::pair<double, double>> rows;
+        std::vector<Satir> rows;
         QString toplam, indirim, ara, vergi, genel;
     };
     const Case cases[] = {
         {"no lines", {}, QStringLiteral("0,00"), QStringLiteral("0,00"), QStringLiteral("0,00"), QStringLiteral("0,00"),
          QStringLiteral("00,00")},
-        {"110 less 10", {{100, 10}, {10, 0}}, QStringLiteral("110,00"), QStringLiteral("10,00"), QStringLiteral("100,00"),
+        {"110 less 10", {{100, 10, 18}, {10, 0, 2}}, QStringLiteral("110,00"), QStringLiteral("10,00"), QStringLiteral("100,00"),
          QStringLiteral("20,00"), QStringLiteral("120,00")},
-        {"rounded after every row", {{0.005, 0}, {0.005, 0}, {0.005, 0}}, QStringLiteral("0,03"), QStringLiteral("0,00"),
-         QStringLiteral("0,03"), QStringLiteral("0,01"), QStringLiteral("00,04")},
+        // A fixed 20 % of the net would say 40,00: the order list's VAT is the lines'.
+        {"a line at 10 % VAT", {{100, 0, 20}, {100, 0, 10}}, QStringLiteral("200,00"), QStringLiteral("0,00"),
+         QStringLiteral("200,00"), QStringLiteral("30,00"), QStringLiteral("230,00")},
+        {"rounded after every row", {{0.005, 0, 0.005}, {0.005, 0, 0.005}, {0.005, 0, 0.005}}, QStringLiteral("0,03"),
+         QStringLiteral("0,00"), QStringLiteral("0,03"), QStringLiteral("0,03"), QStringLiteral("00,06")},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

@@ -508,16 +508,26 @@ TEST_F(KatalogSepetTest, PreviousOrdersOpenTheirDetailsAndAllOrderedLines)
     const int idno = o.cxGrid3->focusedValue(QStringLiteral("IDNO")).toInt();
     const int satir = db(QStringLiteral("SELECT COUNT(*) FROM SIPARISSATIR WHERE IDNO = ?"), {idno}).toInt();
     int gorulen = -1;
-    QString genel;
+    QString genel, toplam, araToplam, vergi;
     script.on<Tayrinti_siparis>([&](Tayrinti_siparis& w) {
         gorulen = w.sepet.rowCount();
         genel = w.alt->geneltoplaml->text();
+        toplam = w.alt->aratoplaml->text();
+        araToplam = w.alt->nettutarl->text();
+        vergi = w.alt->vergil->text();
         EXPECT_FALSE(w.alt->_sipdurun->text().isEmpty()) << "the footer record arrived";
         w.Button1->click();
     });
     o.S1->trigger();
     EXPECT_EQ(gorulen, satir);
     EXPECT_FALSE(genel.isEmpty());
+    // The details' strip shows the order list's figures for the same order.
+    const auto listede = [&](const char* sutun) {
+        return kit::formatNumber(o.cxGrid3->focusedValue(QString::fromLatin1(sutun)).toDouble(), QStringLiteral("#,###,##0.00"));
+    };
+    EXPECT_EQ(toplam, listede("TUTAR"));
+    EXPECT_EQ(araToplam, listede("NETTUTAR"));
+    EXPECT_EQ(vergi, listede("VERGI"));
 
     // All ordered lines, and one product's from the stock list; account type 3 sees no status column.
     int hepsi = -1;

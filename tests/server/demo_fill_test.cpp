@@ -5,7 +5,7 @@
 #include "auth/password.h"
 #include "store/schema.h"
 
-#include "store/amounts.h"
+#include "tutar.h"
 
 #include <QBuffer>
 #include <tuple>
@@ -155,7 +155,7 @@ TEST_F(DemoFill, StoresLineAmountsAsTheServerComputesThem)
         while (q.next()) {
             ++rows;
             const double rates[4] = {q.value(2).toDouble(), q.value(3).toDouble(), q.value(4).toDouble(), q.value(5).toDouble()};
-            const store::LineAmounts a = store::lineAmounts(q.value(0).toDouble(), q.value(1).toDouble(), rates, q.value(6).toDouble());
+            const para::SatirTutarlari a = para::Hesapla(q.value(0).toDouble(), q.value(1).toDouble(), rates, q.value(6).toDouble());
             ASSERT_EQ(q.value(7).toDouble(), a.tutar) << table << " row " << rows;
             ASSERT_EQ(q.value(8).toDouble(), a.indirimTutar) << table;
             ASSERT_EQ(q.value(9).toDouble(), a.netBirimFiyat) << table;

@@ -2,6 +2,8 @@
 // nothing, and other dealers' lines answering as missing ones.
 #include "katalog_testing.h"
 
+#include "tutar.h"
+
 #include <cmath>
 #include <limits>
 
@@ -127,9 +129,37 @@ TEST_F(Sepet, ARepresentativeSetsPriceAndRates)
     r = line(representative, ktest::kDealer, sirano);
     EXPECT_DOUBLE_EQ(r["MIKTAR"].toDouble(), 4);
     EXPECT_DOUBLE_EQ(r["KDVLITUTAR"].toDouble(), 192);
-    // The dealer changing the same line gets the list's price back.
-    ASSERT_EQ(answer(change(dealer, ktest::kDealer, sirano, 1, 1.0)), 1);
-    EXPECT_DOUBLE_EQ(line(dealer, ktest::kDealer, sirano)["BIRIMFIYAT"].toDouble(), 100);
+}
+
+// A dealer who changes a line's quantity keeps the price and rates a representative set (and the
+// line's VAT rate, with which the dialog previewed it), whatever his client sends; someone else's
+// change of the line finds no line.
+TEST_F(Sepet, ADealersQuantityChangeKeepsTheRepresentativesPriceAndRates)
+{
+    const double rates[4] = {12.5, 0, 7.5, 0};
+    ASSERT_EQ(answer(add(representative, ktest::kDealer, 90001, 2, 47.9, {12.5, 0, 7.5, 0})), 1);
+    const int sirano = lastLine(ktest::kDealer);
+    // The product's VAT changes after the line was made; the line keeps its own.
+    ktest::run(server->store(), QStringLiteral("UPDATE STOK SET KDV = 10 WHERE STOK_STOKNO = 90001"));
+    ASSERT_EQ(answer(change(dealer, ktest::kDealer, sirano, 5, 1.0, {50, 50, 50, 50})), 1);
+    ktest::run(server->store(), QStringLiteral("UPDATE STOK SET KDV = 20 WHERE STOK_STOKNO = 90001"));
+    const Row r = line(dealer, ktest::kDealer, sirano);
+    ASSERT_GE(r.row, 0);
+    EXPECT_DOUBLE_EQ(r["MIKTAR"].toDouble(), 5);
+    EXPECT_DOUBLE_EQ(r["BIRIMFIYAT"].toDouble(), 47.9);
+    EXPECT_EQ(r["INDIRIMYAZI"].toString(), QStringLiteral("12,5+7,5"));
+    EXPECT_DOUBLE_EQ(r["KDV"].toDouble(), 20);
+    const para::SatirTutarlari a = para::Hesapla(47.9, 5, rates, 20);
+    EXPECT_EQ(r["TUTAR"].toDouble(), a.tutar);
+    EXPECT_EQ(r["INDIRIMTUTAR"].toDouble(), a.indirimTutar);
+    EXPECT_EQ(r["NETTUTAR"].toDouble(), a.netTutar);
+    EXPECT_EQ(r["NETBIRIMFIYAT"].toDouble(), a.netBirimFiyat);
+    EXPECT_EQ(r["KDVLITUTAR"].toDouble(), a.kdvliTutar);
+    EXPECT_EQ(r["VERGITUTARI"].toDouble(), a.vergiTutari);
+
+    EXPECT_EQ(answer(change(stranger, ktest::kStranger, sirano, 1, 1.0)), 0);
+    EXPECT_EQ(change(stranger, ktest::kDealer, sirano, 1, 1.0).status, 403);
+    EXPECT_DOUBLE_EQ(line(dealer, ktest::kDealer, sirano)["MIKTAR"].toDouble(), 5);
 }
 
 // Each refusal is a 400 with a Turkish text, and the basket is as it was.

@@ -3,6 +3,8 @@
 // order lists with other dealers' orders answering as missing ones.
 #include "katalog_testing.h"
 
+#include "tutar.h"
+
 #include <atomic>
 #include <chrono>
 #include <thread>
@@ -170,6 +172,43 @@ TEST_F(Siparis, SelectedLinesBecomeOneOrder)
     const wire::Table one = table("TumSiparislerVer", {ktest::kDealer, 91002}, representative);
     ASSERT_EQ(one.rowCount(), 1);
     EXPECT_EQ(one.value(0, QStringLiteral("ELDEKI")).toString(), QStringLiteral("7")) << "representatives see the stock";
+}
+
+// An order's header is the total of its lines as the order details and the balances show them (the
+// amount rule's running sums, the lines' own VAT), for lines a representative priced awkwardly and a
+// product at another VAT rate.
+TEST_F(Siparis, TheHeaderIsTheTotalOfItsLinesAsTheWindowsShowThem)
+{
+    ktest::run(server->store(), QStringLiteral("UPDATE STOK SET KDV = 10 WHERE STOK_STOKNO = 91003"));
+    ASSERT_EQ(integer(call("SepetHepsiniSil", {ktest::session(representative, ktest::kDealer)}, representative)), 1);
+    const struct {
+        int stokno;
+        double miktar, fiyat, ind1, ind2;
+    } lines[] = {{91001, 1, 47.9, 25, 0}, {91002, 3, 12.7, 15, 0}, {91003, 9, 1.15, 10, 0}, {91001, 7, 19.99, 33.333, 2.5}};
+    for (const auto& l : lines)
+        ASSERT_EQ(integer(call("SepetEkle2", {ktest::session(representative, ktest::kDealer), ktest::kDealer, l.stokno, QString(),
+                                              QString(), l.miktar, 20.0, l.fiyat, l.ind1, representative.user, 0, l.ind2, 0.0, 0.0},
+                               representative)),
+                  1);
+    ASSERT_TRUE(send(representative, ktest::kDealer, 2, 1, 2, QStringLiteral("Tutar denemesi")));
+    const int idno = lastOrder(ktest::kDealer);
+
+    const wire::Table details = table("SiparisAyrintisi2", {ktest::kDealer, idno}, dealer);
+    ASSERT_EQ(details.rowCount(), 4);
+    para::Toplayici shown;
+    for (int i = 0; i < details.rowCount(); ++i)
+        shown.ekle(details.value(i, QStringLiteral("TUTAR")).toDouble(), details.value(i, QStringLiteral("INDIRIMTUTAR")).toDouble(),
+                   details.value(i, QStringLiteral("VERGITUTARI")).toDouble());
+    const para::Toplamlar t = shown.sonuc();
+    const wire::Table list = table("OncekiSiparisler", {ktest::kDealer}, dealer);
+    ASSERT_EQ(list.value(0, QStringLiteral("IDNO")).toInt(), idno);
+    EXPECT_EQ(list.value(0, QStringLiteral("TUTAR")).toDouble(), t.toplam);
+    EXPECT_EQ(list.value(0, QStringLiteral("NETTUTAR")).toDouble(), t.net);
+    EXPECT_EQ(list.value(0, QStringLiteral("VERGI")).toDouble(), t.vergi);
+    // What the details said before: a fixed 20 % of the net, which the line at 10 % makes wrong.
+    EXPECT_NE(para::Yuvarla(t.net * 1.2) - t.net, t.vergi);
+    EXPECT_EQ(call("OncekiSiparisler", {ktest::kDealer}, stranger).status, 403);
+    ktest::run(server->store(), QStringLiteral("UPDATE STOK SET KDV = 20 WHERE STOK_STOKNO = 91003"));
 }
 
 // A send that cannot become an order answers false and leaves the basket as it was.

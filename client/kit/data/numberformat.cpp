@@ -1,11 +1,11 @@
 // Picture-pattern number formatting.
 #include "kit/data/numberformat.h"
 
+#include "tutar.h"
+
 #include <QHash>
 
 #include <cmath>
-#include <cstdio>
-#include <cstring>
 #include <mutex>
 
 namespace kit {
@@ -13,61 +13,6 @@ namespace kit {
 namespace {
 
 bool isDigitChar(QChar c) { return c == u'0' || c == u'#'; }
-
-// The decimal digits of |value| rounded half away from zero to `decimals` places: integer digits
-// (at least "0") and exactly `decimals` fraction digits.
-void roundedDigits(double value, int decimals, std::string& intPart, std::string& fracPart)
-{
-    char buf[64];
-    // 15 significant digits is what a double carries faithfully; rounding below that is decimal.
-    std::snprintf(buf, sizeof buf, "%.14e", std::fabs(value));
-    std::string mant;
-    const char* p = buf;
-    for (; *p && *p != 'e'; ++p)
-        if (*p >= '0' && *p <= '9')
-            mant.push_back(*p);
-    const int exp10 = *p == 'e' ? std::atoi(p + 1) : 0;
-    // value = 0.mant * 10^(exp10 + 1)
-    int point = exp10 + 1;
-    int keep = point + decimals; // digits of mant that survive
-    if (keep < 0) {
-        intPart = "0";
-        fracPart.assign(std::size_t(decimals), '0');
-        return;
-    }
-    if (keep < int(mant.size())) {
-        const bool up = mant[std::size_t(keep)] >= '5';
-        mant.resize(std::size_t(keep));
-        if (up) {
-            int i = keep - 1;
-            for (; i >= 0; --i) {
-                if (mant[std::size_t(i)] == '9') {
-                    mant[std::size_t(i)] = '0';
-                } else {
-                    ++mant[std::size_t(i)];
-                    break;
-                }
-            }
-            if (i < 0) {
-                mant.insert(mant.begin(), '1');
-                ++point;
-            }
-        }
-    }
-    // Digits beyond the mantissa are zeros.
-    if (int(mant.size()) < point + decimals)
-        mant.append(std::size_t(point + decimals - int(mant.size())), '0');
-    if (point <= 0) {
-        intPart = "0";
-        fracPart.assign(std::size_t(-point), '0');
-        fracPart.append(mant, 0, std::size_t(decimals + point));
-    } else {
-        intPart.assign(mant, 0, std::size_t(point));
-        fracPart.assign(mant, std::size_t(point), std::size_t(decimals));
-    }
-    const auto nz = intPart.find_first_not_of('0');
-    intPart = nz == std::string::npos ? std::string("0") : intPart.substr(nz);
-}
 
 } // namespace
 
@@ -108,8 +53,10 @@ QString NumberFormat::format(double value, const QLocale& locale) const
 {
     if (!std::isfinite(value))
         return locale.toString(value);
-    std::string ip, fp;
-    roundedDigits(value, maxDecimals_, ip, fp);
+    // The digits are the amount rule's, so what a box shows is what the server stores.
+    para::Rakamlar r = para::ondalikRakamlar(value, maxDecimals_);
+    std::string& ip = r.tam;
+    std::string& fp = r.kesir;
     while (int(fp.size()) > minDecimals_ && fp.back() == '0')
         fp.pop_back();
     const bool zero = ip == "0" && fp.find_first_not_of('0') == std::string::npos;

@@ -2,6 +2,7 @@
 #include "kit/data/tablehelpers.h"
 
 #include "kit/data/numberformat.h"
+#include "tutar.h"
 
 #include <QLocale>
 
@@ -46,6 +47,7 @@ double roundThroughText(double x, const QString& pattern)
     return ok ? v : 0.0;
 }
 
-double Yuvarla(double x) { return roundThroughText(x, QStringLiteral("#,###,##.00")); }
+// The amount rule itself: the same digits the text "#,###,##.00" shows, without the detour through it.
+double Yuvarla(double x) { return para::Yuvarla(x); }
 
 } // namespace kit

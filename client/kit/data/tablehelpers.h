@@ -16,10 +16,12 @@ bool KayitVarmi(const Table& table);
 // past the last row when there is none.
 bool SecimVarmi(Table& table);
 
-// x rounded to two decimals through its text form "#,###,##.00" in the user's locale.
+// x rounded to two decimals as its text form "#,###,##.00" shows it (para::Yuvarla, the rule the
+// server stores amounts with).
 double Yuvarla(double x);
 
-// The same through any pattern (the line entry dialog also rounds to three decimals).
+// x rounded through its text form in any pattern and the user's locale (the line entry dialog also
+// rounds to three decimals).
 double roundThroughText(double x, const QString& pattern);
 
 } // namespace kit
