@@ -5,6 +5,8 @@
 
 namespace store {
 
+bool isQuantity(double q) { return std::isfinite(q) && q <= kMaxQuantity; }
+
 double round2(double x)
 {
     // The product of a double and 100 fits the 64-bit mantissa of long double exactly, so a half

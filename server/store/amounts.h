@@ -3,6 +3,12 @@
 
 namespace store {
 
+// The largest quantity a line may carry: what a 32-bit integer column holds. Far beyond it a quantity
+// would swallow whole units when the products' ordered totals (ALINANSIPARIS) add it and take it away.
+constexpr double kMaxQuantity = 2147483647.0;
+// A finite quantity no larger than kMaxQuantity; the lower bound is each operation's own.
+bool isQuantity(double q);
+
 // x rounded to two decimals, halves away from zero, judged on the exact binary value (1.005 is
 // stored as 1.00499... and gives 1.00), as the client's own rounding of formatted amounts does.
 double round2(double x);
