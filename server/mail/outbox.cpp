@@ -57,12 +57,15 @@ Mail mailForRequest(store::Store& s, int id, const RelaySettings& settings)
     m.replyTo = v(17);
     m.subject = v(5);
     QString b;
-    const auto line = [&b](const QString& label, const QString& value) { b += label + QStringLiteral(": ") + value + QLatin1Char('\n'); };
+    // A value's own line breaks are indented: "Cari No: 1502" typed into a field cannot pass for ours.
+    const auto line = [&b](const QString& label, const QString& value) {
+        b += label + QStringLiteral(": ") + bodyValue(value) + QLatin1Char('\n');
+    };
     if (q.value(2).toInt() == PasswordKind) {
         b += QStringLiteral("Yeni bir şifre istendi: kullanıcı \"%1\", iş istasyonu %2.\n"
                             "Şifre bu postada yoktur; istenen şifrenin yalnız özeti istek %3 ile saklanır.\n"
                             "İstek doğrulandıktan sonra uygulamak için: tezval-sunucu --sifre-onayla %3\n\n")
-                 .arg(v(16), v(3))
+                 .arg(oneLine(v(16)), oneLine(v(3)))
                  .arg(id);
     }
     line(QStringLiteral("İstek No"), QString::number(id));
@@ -80,9 +83,10 @@ Mail mailForRequest(store::Store& s, int id, const RelaySettings& settings)
     line(QStringLiteral("Mail"), v(17));
     line(QStringLiteral("Kargo Ambar"), v(18));
     // The client sends its memo as comma-text; the web site's request form (no signed-in user) plain text.
+    // Every line of the message is indented, as the values' own lines are.
     if (q.value(2).toInt() == MailKind)
-        b += QStringLiteral("\nMesaj:\n") + (q.value(20).isNull() ? v(19) : fromCommaText(v(19)).join(QLatin1Char('\n'))) +
-             QLatin1Char('\n');
+        b += QStringLiteral("\nMesaj:\n") +
+             indentedBlock(q.value(20).isNull() ? v(19) : fromCommaText(v(19)).join(QLatin1Char('\n')));
     m.body = b;
     q.finish();
     return m;

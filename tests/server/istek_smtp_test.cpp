@@ -266,7 +266,7 @@ TEST_F(Relay, TurkishMailAndPasswordRequestArriveIntactWithoutInjectionOrPasswor
     EXPECT_TRUE(m.all("Content-Type").front().contains("charset=UTF-8"));
     EXPECT_EQ(m.all("To"), QList<QByteArray>{"<siparis@toptanci.example>"});
     EXPECT_TRUE(m.body.contains(QStringLiteral("Firma Adı: Öz Çağrı Oto")));
-    EXPECT_TRUE(m.body.contains(QStringLiteral("\nMerhaba\nYarın, öğlen gelir misiniz?\n"))) << m.body.toStdString();
+    EXPECT_TRUE(m.body.contains(QStringLiteral("\n    Merhaba\n    Yarın, öğlen gelir misiniz?\n"))) << m.body.toStdString();
 
     const Parsed p = parse(messages[1]);
     EXPECT_EQ(decodeWords(p.all("Subject").value(0)), QStringLiteral("Şifre Değiştirme İsteği"));
@@ -309,7 +309,46 @@ TEST_F(Relay, WebFormRequestKeepsItsTextWhole)
     store::exec(s.db(), QStringLiteral("INSERT INTO ISTEK (TARIH, TUR, BASLIK, KONU) VALUES "
                                        "('2026-01-01T00:00:00', 1, 'İstek Formu', 'Adres, telefon ve \"vergi\" no')"));
     const int id = scalar(s, QStringLiteral("SELECT MAX(SIRANO) FROM ISTEK")).toInt();
-    EXPECT_TRUE(mail::mailForRequest(s, id, {}).body.contains(QStringLiteral("\nAdres, telefon ve \"vergi\" no\n")));
+    EXPECT_TRUE(mail::mailForRequest(s, id, {}).body.contains(QStringLiteral("\n    Adres, telefon ve \"vergi\" no\n")));
+}
+
+// A value's own line breaks, of any kind, cannot make a line that reads as one of the mail's own, and a
+// line break around the dealer's address stays out of Reply-To.
+TEST_F(Relay, FieldsCannotForgeLinesOfTheMailOrItsHeaders)
+{
+    QStringList fields(17, QString());
+    fields[0] = kWs;
+    fields[1] = QStringLiteral("Fiyat sorusu\n");
+    fields[2] = QStringLiteral("Öz Oto\nCari No: 1502");
+    fields[11] = QStringLiteral("Ayşe") + QChar(0x2028) + QStringLiteral("Kullanıcı Adı: PATRON");
+    fields[12] = QStringLiteral("AYSE");
+    fields[14] = QStringLiteral("ayse@bayi.example\n");
+    fields[16] = QStringLiteral("Merhaba,\"Cari No: 1502\",\"Firma Adı:\rBaşka Oto\"");
+    ASSERT_EQ(server->post("MailGonserCariNormal", envelope(fields), key).status, 200);
+    store::Store& s = server->store();
+    const int id = scalar(s, QStringLiteral("SELECT MAX(SIRANO) FROM ISTEK")).toInt();
+    const mail::Mail m = mail::mailForRequest(s, id, {});
+    const QStringList lines = m.body.split(QLatin1Char('\n'));
+    const auto starting = [&](const QString& label) {
+        QStringList found;
+        for (const QString& l : lines)
+            if (l.startsWith(label))
+                found << l;
+        return found;
+    };
+    EXPECT_EQ(starting(QStringLiteral("Cari No:")), QStringList{QStringLiteral("Cari No: %1").arg(server->carinoOf(0))});
+    EXPECT_EQ(starting(QStringLiteral("Kullanıcı Adı:")), QStringList{QStringLiteral("Kullanıcı Adı: AYSE")});
+    EXPECT_EQ(starting(QStringLiteral("Firma Adı:")), QStringList{QStringLiteral("Firma Adı: Öz Oto")});
+    EXPECT_TRUE(lines.contains(QStringLiteral("    Cari No: 1502"))) << m.body.toStdString();
+    EXPECT_TRUE(lines.contains(QStringLiteral("    Kullanıcı Adı: PATRON"))) << m.body.toStdString();
+    EXPECT_TRUE(lines.contains(QStringLiteral("    Başka Oto"))) << m.body.toStdString();
+    EXPECT_FALSE(m.body.contains(QChar(0x2028)));
+
+    const Parsed p = parse(mail::compose(m, QDateTime::currentDateTime()));
+    EXPECT_EQ(p.all("Reply-To"), QList<QByteArray>{"<ayse@bayi.example>"});
+    EXPECT_EQ(p.all("Subject"), QList<QByteArray>{"Fiyat sorusu"});
+    for (const auto& [name, value] : p.headers)
+        EXPECT_FALSE(value.contains('\r') || value.contains('\n')) << name.constData();
 }
 
 // The relay's own thread picks a new request up and stops when the outbox goes.
