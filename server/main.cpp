@@ -123,6 +123,9 @@ int main(int argc, char** argv)
             }
             rs.attempts = cl.smtp.attempts;
             rs.backoff = std::chrono::seconds(cl.smtp.backoffSeconds);
+            if (!rs.user.isEmpty())
+                logLine(QStringLiteral("tezval-sunucu: posta aktarıcısına kullanıcı adıyla bağlanılır; TLS zorunlu "
+                                       "(STARTTLS sunmayan aktarıcıya kullanıcı adı ve şifre gönderilmez)"));
             outbox = std::make_unique<mail::Outbox>(store, rs, logLine);
         }
 

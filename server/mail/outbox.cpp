@@ -4,6 +4,7 @@
 #include "store/store.h"
 
 #include <QSqlQuery>
+#include <QUuid>
 #include <QVariant>
 
 #include <curl/curl.h>
@@ -109,7 +110,7 @@ QString deliver(const RelaySettings& settings, const QByteArray& message)
     curl_easy_setopt(c, CURLOPT_URL, url.constData());
     curl_easy_setopt(c, CURLOPT_MAIL_FROM, from.constData());
     curl_easy_setopt(c, CURLOPT_MAIL_RCPT, rcpt);
-    curl_easy_setopt(c, CURLOPT_USE_SSL, long(CURLUSESSL_TRY));
+    curl_easy_setopt(c, CURLOPT_USE_SSL, long(user.isEmpty() ? CURLUSESSL_TRY : CURLUSESSL_ALL));
     if (!user.isEmpty()) {
         curl_easy_setopt(c, CURLOPT_USERNAME, user.constData());
         curl_easy_setopt(c, CURLOPT_PASSWORD, password.constData());
@@ -127,6 +128,10 @@ QString deliver(const RelaySettings& settings, const QByteArray& message)
     curl_easy_cleanup(c);
     if (rc == CURLE_OK)
         return {};
+    if (rc == CURLE_USE_SSL_FAILED)
+        return QStringLiteral("aktarıcı TLS (STARTTLS) sunmuyor; kullanıcı adı ve şifre şifrelenmemiş bağlantıdan "
+                              "gönderilmez (%1)")
+            .arg(QString::fromUtf8(error[0] ? error : curl_easy_strerror(rc)).trimmed());
     return QString::fromUtf8(error[0] ? error : curl_easy_strerror(rc)).trimmed();
 }
 
@@ -138,68 +143,85 @@ Outbox::Outbox(store::Store& s, RelaySettings settings, std::function<void(const
 
 Outbox::~Outbox() { stop(); }
 
+bool Outbox::stopRequested()
+{
+    std::lock_guard lock(mutex_);
+    return stopping_;
+}
+
+QString Outbox::claim(int id, int attempts)
+{
+    const QString token = QUuid::createUuid().toString(QUuid::WithoutBraces);
+    const QDateTime now = QDateTime::currentDateTime();
+    const bool claimed = store::inTransaction(store_, [&](QSqlDatabase& db) {
+        QSqlQuery u = store::prepare(db, QStringLiteral(
+            "UPDATE ISTEK SET SAHIP = ?, SONRAKI = ? WHERE SIRANO = ? AND DURUM = 0 AND DENEME = ? AND SONRAKI <= ?"));
+        u.addBindValue(token);
+        u.addBindValue(store::timeText(now.addSecs((settings_.timeout + settings_.leaseMargin).count())));
+        u.addBindValue(id);
+        u.addBindValue(attempts);
+        u.addBindValue(store::timeText(now));
+        store::exec(u);
+        return u.numRowsAffected() == 1;
+    });
+    return claimed ? token : QString();
+}
+
 int Outbox::relayDue()
 {
-    const QString now = store::timeText(QDateTime::currentDateTime());
+    // The rows due now, each tried at most once in this round; a row is claimed only when its turn comes.
     std::vector<std::pair<int, int>> due; // number, attempts so far
     {
         QSqlQuery q = store::prepare(store_.db(), QStringLiteral(
-            "SELECT SIRANO, DENEME, SONRAKI FROM ISTEK WHERE DURUM = 0 AND SONRAKI <= ? ORDER BY SIRANO"));
-        q.addBindValue(now);
+            "SELECT SIRANO, DENEME FROM ISTEK WHERE DURUM = 0 AND SONRAKI <= ? ORDER BY SIRANO"));
+        q.addBindValue(store::timeText(QDateTime::currentDateTime()));
         store::exec(q);
-        std::vector<std::tuple<int, int, QString>> rows;
         while (q.next())
-            rows.emplace_back(q.value(0).toInt(), q.value(1).toInt(), q.value(2).toString());
-        q.finish();
-        // A claim holds a row for the length of one attempt; another server skips it meanwhile.
-        const QString lease = store::timeText(QDateTime::currentDateTime().addSecs(settings_.timeout.count() + 30));
-        for (const auto& [id, attempts, next] : rows) {
-            const bool claimed = store::inTransaction(store_, [&](QSqlDatabase& db) {
-                QSqlQuery u = store::prepare(db, QStringLiteral(
-                    "UPDATE ISTEK SET SONRAKI = ? WHERE SIRANO = ? AND DURUM = 0 AND DENEME = ? AND SONRAKI = ?"));
-                u.addBindValue(lease);
-                u.addBindValue(id);
-                u.addBindValue(attempts);
-                u.addBindValue(next);
-                store::exec(u);
-                return u.numRowsAffected() == 1;
-            });
-            if (claimed)
-                due.emplace_back(id, attempts);
-        }
+            due.emplace_back(q.value(0).toInt(), q.value(1).toInt());
     }
+    int tried = 0;
     for (const auto& [id, attempts] : due) {
+        if (stopRequested())
+            break;
+        const QString token = claim(id, attempts);
+        if (token.isEmpty())
+            continue; // another server has it, or sent it meanwhile
+        ++tried;
         QString error;
         try {
             error = deliver(settings_, compose(mailForRequest(store_, id, settings_), QDateTime::currentDateTime()));
         } catch (const std::exception& e) {
             error = QString::fromUtf8(e.what());
         }
-        const int tried = attempts + 1;
-        const bool failed = !error.isEmpty() && tried >= settings_.attempts;
-        const auto wait = settings_.backoff * (1LL << std::min(tried - 1, 16));
-        store::inTransaction(store_, [&](QSqlDatabase& db) {
+        const int attempt = attempts + 1;
+        const bool failed = !error.isEmpty() && attempt >= settings_.attempts;
+        const auto wait = settings_.backoff * (1LL << std::min(attempt - 1, 16));
+        const bool stillOurs = store::inTransaction(store_, [&](QSqlDatabase& db) {
             QSqlQuery u = store::prepare(db, QStringLiteral(
-                "UPDATE ISTEK SET DURUM = ?, DENEME = ?, SONRAKI = ?, HATA = ? WHERE SIRANO = ?"));
+                "UPDATE ISTEK SET DURUM = ?, DENEME = ?, SONRAKI = ?, HATA = ?, SAHIP = '' WHERE SIRANO = ? AND SAHIP = ?"));
             u.addBindValue(error.isEmpty() ? int(Relayed) : failed ? int(Failed) : int(Waiting));
-            u.addBindValue(tried);
+            u.addBindValue(attempt);
             u.addBindValue(store::timeText(QDateTime::currentDateTime().addSecs(wait.count())));
             u.addBindValue(error.isEmpty() ? QStringLiteral("") : error);
             u.addBindValue(id);
+            u.addBindValue(token);
             store::exec(u);
+            return u.numRowsAffected() == 1;
         });
-        if (log_) {
-            if (error.isEmpty())
-                log_(QStringLiteral("giden kutusu: istek %1 gönderildi").arg(id));
-            else
-                log_(QStringLiteral("giden kutusu: istek %1 gönderilemedi (deneme %2/%3%4): %5")
-                         .arg(id)
-                         .arg(tried)
-                         .arg(settings_.attempts)
-                         .arg(failed ? QStringLiteral(", vazgeçildi") : QString(), error));
-        }
+        if (!log_)
+            continue;
+        if (!stillOurs)
+            log_(QStringLiteral("giden kutusu: istek %1 için talep, gönderim bitmeden başka sunucuya geçti").arg(id));
+        else if (error.isEmpty())
+            log_(QStringLiteral("giden kutusu: istek %1 gönderildi").arg(id));
+        else
+            log_(QStringLiteral("giden kutusu: istek %1 gönderilemedi (deneme %2/%3%4): %5")
+                     .arg(id)
+                     .arg(attempt)
+                     .arg(settings_.attempts)
+                     .arg(failed ? QStringLiteral(", vazgeçildi") : QString(), error));
     }
-    return int(due.size());
+    return tried;
 }
 
 void Outbox::start(std::chrono::milliseconds poll)

@@ -28,6 +28,9 @@ struct RelaySettings {
     int attempts = 5;                       // tries before a row is marked failed
     std::chrono::seconds backoff{60};       // wait after the first failure, doubled after each further one
     std::chrono::seconds timeout{60};       // one delivery attempt at most
+    // A claim holds its row for one delivery: the longest one (timeout) and this much more, so that no
+    // other server sends it meanwhile.
+    std::chrono::seconds leaseMargin{30};
 };
 
 // Request kinds and states as the ISTEK table stores them.
@@ -37,8 +40,9 @@ enum State { Waiting = 0, Relayed = 1, Failed = 2 };
 // The mail a stored request becomes; a password request never carries the password.
 Mail mailForRequest(store::Store& s, int id, const RelaySettings& settings);
 
-// One delivery through libcurl's SMTP client, STARTTLS when the relay offers it. Empty on success,
-// else the reason.
+// One delivery through libcurl's SMTP client, STARTTLS when the relay offers it. With a relay user
+// name, TLS is required: the credentials never travel in clear, and a relay without STARTTLS gets
+// none of them. Empty on success, else the reason.
 QString deliver(const RelaySettings& settings, const QByteArray& message);
 
 class Outbox {
@@ -48,8 +52,9 @@ public:
     Outbox(const Outbox&) = delete;
     Outbox& operator=(const Outbox&) = delete;
 
-    // Relays every waiting row that is due; returns how many it tried. Rows are claimed first, so two
-    // servers over one database never send the same row at once.
+    // Relays every waiting row that is due, each at most once; returns how many it tried. Each row is
+    // claimed just before its delivery, for that delivery only, and marked sent only while the claim
+    // is still this outbox's, so servers over one database send every request once.
     int relayDue();
     // Relays due rows on a thread of its own until destroyed, looking again every poll.
     void start(std::chrono::milliseconds poll = std::chrono::milliseconds(1000));
@@ -63,6 +68,9 @@ private:
     std::mutex mutex_;
     std::condition_variable wake_;
     bool stopping_ = false;
+    bool stopRequested();
+    // The row's claim for one delivery: a token of this attempt, or empty when another server has it.
+    QString claim(int id, int attempts);
 };
 
 // The outbox as text lines for the server's command: number, time, kind, state, workstation, user,

@@ -585,12 +585,18 @@ const Migration representativeLists{8, "temsilci listeleri", {
     R"(CREATE INDEX SIPARIS_CARI_DURUM ON SIPARIS (CARINO, DURUM, TARIH))",
 }};
 
+// The outbox claims a row for one delivery with a token of its own (SAHIP): the statement that marks
+// the row sent checks that the claim is still this server's.
+const Migration outboxClaims{11, "giden kutusu talepleri", {
+    R"(ALTER TABLE ISTEK ADD COLUMN SAHIP TEXT NOT NULL DEFAULT '')",
+}};
+
 } // namespace
 
 const std::vector<Migration>& migrations()
 {
     static const std::vector<Migration> all{domain, access, searchIndex, outbox, balanceAudit, searchWords,
-                                            representativeLists};
+                                            representativeLists, outboxClaims};
     return all;
 }
 
