@@ -81,6 +81,9 @@ int main(int argc, char** argv)
                     std::printf("tezval-sunucu: iş istasyonu %s -> \"%s\"\n", b.identity.toUtf8().constData(),
                                 b.userName.toUtf8().constData());
                 }
+                for (const auto& user : cl.endSessionsOf)
+                    std::printf("tezval-sunucu: \"%s\" kullanıcısının %d oturumu kapatıldı\n", user.toUtf8().constData(),
+                                admin::endSessions(store, user));
                 return 0;
             } catch (const store::StoreError& e) {
                 std::fprintf(stderr, "tezval-sunucu: %s\n", e.what());

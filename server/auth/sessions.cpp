@@ -64,12 +64,30 @@ std::string openSession(store::Store& s, const Principal& p)
         q.addBindValue(p.user);
         q.addBindValue(p.account);
         q.addBindValue(p.workstation);
-        q.addBindValue(storedTime(t));
+        // To the millisecond: the creation order decides which keys a user keeps.
+        q.addBindValue(t.toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss.zzz")));
         q.addBindValue(storedTime(t));
         q.addBindValue(storedTime(t.addSecs(qint64(std::chrono::seconds(kSessionLifetime).count()))));
         store::exec(q);
+        QSqlQuery oldest = store::prepare(db, QStringLiteral(
+            "DELETE FROM OTURUM WHERE KULLANICINO = ? AND ANAHTAR <> ? AND ANAHTAR NOT IN "
+            "(SELECT ANAHTAR FROM OTURUM WHERE KULLANICINO = ? AND ANAHTAR <> ? ORDER BY OLUSTURMA DESC LIMIT %1)")
+                                                   .arg(kLiveKeysPerUser - 1));
+        oldest.addBindValue(p.user);
+        oldest.addBindValue(keyHash(key));
+        oldest.addBindValue(p.user);
+        oldest.addBindValue(keyHash(key));
+        store::exec(oldest);
     });
     return key;
+}
+
+int endSessions(const QSqlDatabase& db, int user)
+{
+    QSqlQuery q = store::prepare(db, QStringLiteral("DELETE FROM OTURUM WHERE KULLANICINO = ?"));
+    q.addBindValue(user);
+    store::exec(q);
+    return q.numRowsAffected();
 }
 
 std::optional<Principal> findSession(store::Store& s, std::string_view key)

@@ -121,6 +121,11 @@ CommandLine parseCommandLine(const std::vector<std::string>& args)
                 c.newUsers.push_back({left, right});
             else
                 c.bindings.push_back({left, right});
+        } else if (name == "--oturumlari-kapat") {
+            const QString v = local(value()).trimmed();
+            if (v.isEmpty())
+                bad(name + " bir kullanıcı adı bekliyor");
+            c.endSessionsOf.push_back(v);
         } else if (name == "--sifre-dosyasi") {
             c.passwordFile = local(value());
         } else if (name == "--hesap-tipi") {
@@ -233,6 +238,7 @@ std::string usage()
            "  --sifre-dosyasi DOSYA                  eklenen kullanıcıların şifresi (ilk satır, en az 8 karakter)\n"
            "  --hesap-tipi 3|4                       eklenen kullanıcıların hesap tipi (varsayılan 3; 4 kampanya görmez)\n"
            "  --istasyon-bagla KIMLIK=KULLANICIADI   iş istasyonunu kullanıcıya bağlar ve çıkar (tekrarlanabilir)\n"
+           "  --oturumlari-kapat KULLANICIADI        kullanıcının bütün oturumlarını kapatır ve çıkar (tekrarlanabilir)\n"
            "  --giden-kutusu                         giden kutusunu listeler ve çıkar\n"
            "  --sifre-onayla NO                      NO numaralı şifre isteğindeki şifreyi uygular ve çıkar\n"
            "  --kayan-yazi DOSYA                     kayan yazıyı dosyadaki HTML metin yapar (boş dosya kaldırır) ve çıkar\n"

@@ -56,7 +56,11 @@ struct CommandLine {
         QString identity, userName;
     };
     std::vector<Binding> bindings;  // --istasyon-bagla KIMLIK=KULLANICIADI
-    bool administers() const { return !newDealers.empty() || !newUsers.empty() || !bindings.empty(); }
+    std::vector<QString> endSessionsOf; // --oturumlari-kapat KULLANICIADI
+    bool administers() const
+    {
+        return !newDealers.empty() || !newUsers.empty() || !bindings.empty() || !endSessionsOf.empty();
+    }
     bool listOutbox = false;  // print the outbox and exit
     int applyPassword = 0;    // apply the password of this request and exit
     // What the wholesaler publishes, replaced from files; the server applies them and exits.

@@ -1,6 +1,7 @@
 // The outbox of requests: relaying rows to an SMTP server with retries, listing, applying a requested password.
 #include "mail/outbox.h"
 
+#include "auth/sessions.h"
 #include "store/store.h"
 
 #include <QSqlQuery>
@@ -310,9 +311,7 @@ QString applyRequestedPassword(store::Store& s, int id)
         u.addBindValue(hash);
         u.addBindValue(user);
         store::exec(u);
-        QSqlQuery o = store::prepare(db, QStringLiteral("DELETE FROM OTURUM WHERE KULLANICINO = ?"));
-        o.addBindValue(user);
-        store::exec(o);
+        auth::endSessions(db, user.toInt());
         QSqlQuery a = store::prepare(db, QStringLiteral("UPDATE ISTEK SET ONAYTARIHI = ? WHERE SIRANO = ?"));
         a.addBindValue(store::timeText(QDateTime::currentDateTime()));
         a.addBindValue(id);

@@ -585,6 +585,48 @@ const Migration representativeLists{8, "temsilci listeleri", {
     R"(CREATE INDEX SIPARIS_CARI_DURUM ON SIPARIS (CARINO, DURUM, TARIH))",
 }};
 
+// A session ends for good with what it stood on: its workstation bound elsewhere (or the binding
+// removed), its user or its account switched off. The database deletes the rows itself, so the
+// wholesaler's own system ending them by a plain UPDATE ends the sessions too, and binding back or
+// switching on again revives nothing.
+void sessionEndTriggers(QSqlDatabase& db)
+{
+    const bool sqlite = db.driverName() == QLatin1String("QSQLITE");
+    struct Ending {
+        const char* name;  // of the trigger (and, on PostgreSQL, of its function)
+        const char* event; // AFTER ...
+        const char* when;  // the condition, written for both engines
+        const char* drop;  // the DELETE, on the row before (OLD) or after (NEW) the change
+    };
+    const Ending endings[] = {
+        {"OTURUM_BAGLANTI_SILINDI", "DELETE ON BILGISAYAR", nullptr,
+         "DELETE FROM OTURUM WHERE BILGISAYARID = OLD.BILGISAYARID"},
+        {"OTURUM_BAGLANTI_DEGISTI", "UPDATE OF BILGISAYARID, KULLANICINO ON BILGISAYAR",
+         "OLD.BILGISAYARID <> NEW.BILGISAYARID OR OLD.KULLANICINO <> NEW.KULLANICINO",
+         "DELETE FROM OTURUM WHERE BILGISAYARID = OLD.BILGISAYARID"},
+        {"OTURUM_KULLANICI_PASIF", "UPDATE OF AKTIF ON KULLANICI", "NEW.AKTIF <> 1",
+         "DELETE FROM OTURUM WHERE KULLANICINO = NEW.SIRANO"},
+        {"OTURUM_CARI_PASIF", "UPDATE OF AKTIF ON CARI", "NEW.AKTIF <> 1",
+         "DELETE FROM OTURUM WHERE KULLANICINO IN (SELECT SIRANO FROM KULLANICI WHERE CARINO = NEW.CARINO)"},
+    };
+    for (const Ending& e : endings) {
+        const QString name = QString::fromLatin1(e.name), event = QString::fromLatin1(e.event);
+        const QString when = e.when ? QString::fromLatin1(e.when) : QString();
+        const QString drop = QString::fromLatin1(e.drop);
+        if (sqlite) {
+            exec(db, QStringLiteral("CREATE TRIGGER %1 AFTER %2 FOR EACH ROW %3 BEGIN %4; END")
+                         .arg(name, event, when.isEmpty() ? QString() : QStringLiteral("WHEN ") + when, drop));
+        } else {
+            exec(db, QStringLiteral("CREATE FUNCTION %1() RETURNS trigger LANGUAGE plpgsql AS $$ BEGIN %2; RETURN NULL; END $$")
+                         .arg(name, drop));
+            exec(db, QStringLiteral("CREATE TRIGGER %1 AFTER %2 FOR EACH ROW %3 EXECUTE FUNCTION %1()")
+                         .arg(name, event, when.isEmpty() ? QString() : QStringLiteral("WHEN (") + when + QLatin1Char(')')));
+        }
+    }
+}
+
+const Migration sessionEnds{9, "biten oturumlar", {}, sessionEndTriggers};
+
 // The outbox claims a row for one delivery with a token of its own (SAHIP): the statement that marks
 // the row sent checks that the claim is still this server's.
 const Migration outboxClaims{11, "giden kutusu talepleri", {
@@ -596,7 +638,7 @@ const Migration outboxClaims{11, "giden kutusu talepleri", {
 const std::vector<Migration>& migrations()
 {
     static const std::vector<Migration> all{domain, access, searchIndex, outbox, balanceAudit, searchWords,
-                                            representativeLists, outboxClaims};
+                                            representativeLists, sessionEnds, outboxClaims};
     return all;
 }
 
