@@ -1,5 +1,4 @@
-// Session keys and the throttling of failed sign-ins, both kept in the database so that several
-// server processes share them.
+// Session keys, kept in the database so that several server processes share them.
 #pragma once
 
 #include "auth/principal.h"
@@ -26,8 +25,6 @@ constexpr std::chrono::hours kSessionLifetime{24 * 7};
 // Live keys one user may hold; a new sign-in ends the oldest beyond them. The client never signs out,
 // so each start of the program leaves a key behind.
 constexpr int kLiveKeysPerUser = 5;
-constexpr int kFailedSignInLimit = 5;
-constexpr std::chrono::minutes kFailedSignInWindow{15};
 
 // Sessions this process has found lately, so that a caller's calls do not each ask the database. An
 // entry is trusted for `keep`; after that the database is asked again, so a session ended elsewhere
@@ -58,11 +55,6 @@ int endSessions(const QSqlDatabase& db, int user);
 std::optional<Principal> findSession(store::Store& s, std::string_view key);
 // The stored form of a key.
 QString keyHash(std::string_view key);
-
-// Failed sign-ins, per workstation and per source address.
-bool signInThrottled(store::Store& s, const QString& workstation, const QString& address);
-void recordFailedSignIn(store::Store& s, const QString& workstation, const QString& address);
-void clearFailedSignIns(store::Store& s, const QString& workstation);
 
 // Times as the session and attempt tables store them (UTC, ISO 8601 text, sorting in time order).
 QString storedTime(const QDateTime& t);

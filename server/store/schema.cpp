@@ -627,6 +627,24 @@ void sessionEndTriggers(QSqlDatabase& db)
 
 const Migration sessionEnds{9, "biten oturumlar", {}, sessionEndTriggers};
 
+// Sign-in attempts, kept apart by kind: a password checked (TUR 'S', by address and by workstation
+// with the typed user name; DENETLENIYOR is 1 while its check runs, so concurrent attempts count it
+// before it ends) and the start of a workstation that is not registered (TUR 'K', by address).
+const Migration signInAttempts{10, "giriş denemeleri", {
+    R"(DROP TABLE GIRISHATA)",
+    R"(CREATE TABLE GIRISHATA (
+        SIRANO {key},
+        TUR TEXT NOT NULL CHECK (TUR IN ('S', 'K')),
+        ADRES TEXT NOT NULL,
+        BILGISAYARID TEXT NOT NULL DEFAULT '',
+        KULLANICIADI TEXT NOT NULL DEFAULT '',
+        ZAMAN TEXT NOT NULL,
+        DENETLENIYOR INTEGER NOT NULL DEFAULT 0))",
+    R"(CREATE INDEX GIRISHATA_ADRES ON GIRISHATA (TUR, ADRES, ZAMAN))",
+    R"(CREATE INDEX GIRISHATA_HEDEF ON GIRISHATA (BILGISAYARID, KULLANICIADI, ZAMAN))",
+    R"(CREATE INDEX GIRISHATA_ZAMAN ON GIRISHATA (ZAMAN))",
+}};
+
 // The outbox claims a row for one delivery with a token of its own (SAHIP): the statement that marks
 // the row sent checks that the claim is still this server's.
 const Migration outboxClaims{11, "giden kutusu talepleri", {
@@ -638,7 +656,7 @@ const Migration outboxClaims{11, "giden kutusu talepleri", {
 const std::vector<Migration>& migrations()
 {
     static const std::vector<Migration> all{domain, access, searchIndex, outbox, balanceAudit, searchWords,
-                                            representativeLists, sessionEnds, outboxClaims};
+                                            representativeLists, sessionEnds, signInAttempts, outboxClaims};
     return all;
 }
 
