@@ -84,6 +84,10 @@ int main(int argc, char** argv)
                 for (const auto& user : cl.endSessionsOf)
                     std::printf("tezval-sunucu: \"%s\" kullanıcısının %d oturumu kapatıldı\n", user.toUtf8().constData(),
                                 admin::endSessions(store, user));
+                for (const int id : cl.releaseRequests) {
+                    mail::releaseRequest(store, id);
+                    std::printf("tezval-sunucu: istek %d gönderilmek üzere giden kutusuna bırakıldı\n", id);
+                }
                 return 0;
             } catch (const store::StoreError& e) {
                 std::fprintf(stderr, "tezval-sunucu: %s\n", e.what());

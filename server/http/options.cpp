@@ -126,6 +126,8 @@ CommandLine parseCommandLine(const std::vector<std::string>& args)
             if (v.isEmpty())
                 bad(name + " bir kullanıcı adı bekliyor");
             c.endSessionsOf.push_back(v);
+        } else if (name == "--istek-gonder") {
+            c.releaseRequests.push_back(parseInt(value(), name, 1, 2147483647));
         } else if (name == "--sifre-dosyasi") {
             c.passwordFile = local(value());
         } else if (name == "--hesap-tipi") {
@@ -240,6 +242,8 @@ std::string usage()
            "  --istasyon-bagla KIMLIK=KULLANICIADI   iş istasyonunu kullanıcıya bağlar ve çıkar (tekrarlanabilir)\n"
            "  --oturumlari-kapat KULLANICIADI        kullanıcının bütün oturumlarını kapatır ve çıkar (tekrarlanabilir)\n"
            "  --giden-kutusu                         giden kutusunu listeler ve çıkar\n"
+           "  --istek-gonder NO                      incelemede bekleyen NO numaralı web formu isteğini gönderilmek\n"
+           "                                         üzere giden kutusuna bırakır ve çıkar (tekrarlanabilir)\n"
            "  --sifre-onayla NO                      NO numaralı şifre isteğindeki şifreyi uygular ve çıkar\n"
            "  --kayan-yazi DOSYA                     kayan yazıyı dosyadaki HTML metin yapar (boş dosya kaldırır) ve çıkar\n"
            "  --banner N=DOSYA                       N. banner'ı dosyadaki resim yapar (1 üst sağ GIF, 2 üst şerit GIF,\n"

@@ -268,6 +268,7 @@ std::string listing(store::Store& s)
             kindText += QStringLiteral(" (uygulandı)");
         const QString stateText = state == Relayed ? QStringLiteral("gönderildi")
                                   : state == Failed ? QStringLiteral("başarısız")
+                                  : state == Review ? QStringLiteral("incelemede")
                                                     : QStringLiteral("bekliyor");
         const QStringList cells{q.value(0).toString(), q.value(1).toString(), kindText, stateText,
                                 oneLine(q.value(4).toString()), oneLine(q.value(5).toString()),
@@ -275,6 +276,19 @@ std::string listing(store::Store& s)
         out += cells.join(QLatin1Char('\t')).toStdString() + '\n';
     }
     return out;
+}
+
+void releaseRequest(store::Store& s, int id)
+{
+    store::inTransaction(s, [&](QSqlDatabase& db) {
+        QSqlQuery u = store::prepare(db, QStringLiteral("UPDATE ISTEK SET DURUM = ?, SONRAKI = '' WHERE SIRANO = ? AND DURUM = ?"));
+        u.addBindValue(int(Waiting));
+        u.addBindValue(id);
+        u.addBindValue(int(Review));
+        store::exec(u);
+        if (u.numRowsAffected() != 1)
+            throw store::StoreError(QStringLiteral("İstek %1 incelemede bekleyen bir istek değil").arg(id));
+    });
 }
 
 QString applyRequestedPassword(store::Store& s, int id)

@@ -33,9 +33,10 @@ struct RelaySettings {
     std::chrono::seconds leaseMargin{30};
 };
 
-// Request kinds and states as the ISTEK table stores them.
+// Request kinds and states as the ISTEK table stores them. Requests from the web site's form (no
+// signed-in user) wait in Review until the operator lets the relay send them (--istek-gonder).
 enum Kind { MailKind = 1, PasswordKind = 2 };
-enum State { Waiting = 0, Relayed = 1, Failed = 2 };
+enum State { Waiting = 0, Relayed = 1, Failed = 2, Review = 3 };
 
 // The mail a stored request becomes; a password request never carries the password.
 Mail mailForRequest(store::Store& s, int id, const RelaySettings& settings);
@@ -76,6 +77,10 @@ private:
 // The outbox as text lines for the server's command: number, time, kind, state, workstation, user,
 // subject, attempts, error. Password hashes are not shown.
 std::string listing(store::Store& s);
+
+// Lets the relay send a web-form request that waits for review. Throws store::StoreError when request
+// id is not one.
+void releaseRequest(store::Store& s, int id);
 
 // Applies the password hash of password request id to the user who sent it and ends that user's
 // sessions. Answers the user name; throws store::StoreError with the reason when it cannot.

@@ -651,12 +651,21 @@ const Migration outboxClaims{11, "giden kutusu talepleri", {
     R"(ALTER TABLE ISTEK ADD COLUMN SAHIP TEXT NOT NULL DEFAULT '')",
 }};
 
+// A request keeps the address it came from (ADRES), so that requests are limited per user and per
+// address over a sliding hour.
+const Migration requestLimits{12, "istek sınırları", {
+    R"(ALTER TABLE ISTEK ADD COLUMN ADRES TEXT NOT NULL DEFAULT '')",
+    R"(CREATE INDEX ISTEK_KULLANICI ON ISTEK (KULLANICINO, TARIH))",
+    R"(CREATE INDEX ISTEK_ADRES ON ISTEK (ADRES, TARIH))",
+}};
+
 } // namespace
 
 const std::vector<Migration>& migrations()
 {
     static const std::vector<Migration> all{domain, access, searchIndex, outbox, balanceAudit, searchWords,
-                                            representativeLists, sessionEnds, signInAttempts, outboxClaims};
+                                            representativeLists, sessionEnds, signInAttempts, outboxClaims,
+                                            requestLimits};
     return all;
 }
 
