@@ -29,6 +29,14 @@ QDateTime now() { return QDateTime::currentDateTimeUtc(); }
 // A missing text (no credentials, no address) is counted as the empty one, never bound as a null.
 QString notNull(const QString& s) { return s.isNull() ? QStringLiteral("") : s; }
 
+// Binds the attempt's address, workstation and user name, in that order.
+void bindAttempt(QSqlQuery& q, const SignInAttempt& a)
+{
+    q.addBindValue(notNull(a.address));
+    q.addBindValue(notNull(a.workstation));
+    q.addBindValue(notNull(a.user));
+}
+
 QDateTime storedAt(const QString& text)
 {
     QDateTime t = QDateTime::fromString(text, QStringLiteral("yyyy-MM-ddTHH:mm:ss"));
@@ -95,9 +103,7 @@ Decision decide(QSqlDatabase& db, const SignInAttempt& a)
     QSqlQuery q = store::prepare(db, QStringLiteral(
         "SELECT ZAMAN, DENETLENIYOR, ADRES, BILGISAYARID, KULLANICIADI FROM GIRISHATA "
         "WHERE TUR = 'S' AND (ADRES = ? OR (BILGISAYARID = ? AND KULLANICIADI = ?)) ORDER BY ZAMAN, SIRANO"));
-    q.addBindValue(notNull(a.address));
-    q.addBindValue(notNull(a.workstation));
-    q.addBindValue(notNull(a.user));
+    bindAttempt(q, a);
     store::exec(q);
     Bucket address, target, own;
     const QString runningSince = storedTime(t.addSecs(-qint64(kCheckRunsAtMost.count())));
@@ -122,9 +128,7 @@ Decision decide(QSqlDatabase& db, const SignInAttempt& a)
         QSqlQuery ins = store::prepare(db, QStringLiteral(
             "INSERT INTO GIRISHATA (TUR, ADRES, BILGISAYARID, KULLANICIADI, ZAMAN, DENETLENIYOR) "
             "VALUES ('S', ?, ?, ?, ?, 1) RETURNING SIRANO"));
-        ins.addBindValue(notNull(a.address));
-        ins.addBindValue(notNull(a.workstation));
-        ins.addBindValue(notNull(a.user));
+        bindAttempt(ins, a);
         ins.addBindValue(storedTime(t));
         store::exec(ins);
         if (!ins.next())
@@ -187,9 +191,7 @@ void checkSucceeded(store::Store& s, int id, const SignInAttempt& a)
             "DELETE FROM GIRISHATA WHERE SIRANO = ? OR (TUR = 'S' AND DENETLENIYOR = 0 AND ADRES = ? "
             "AND BILGISAYARID = ? AND KULLANICIADI = ?)"));
         q.addBindValue(id);
-        q.addBindValue(notNull(a.address));
-        q.addBindValue(notNull(a.workstation));
-        q.addBindValue(notNull(a.user));
+        bindAttempt(q, a);
         store::exec(q);
     });
 }

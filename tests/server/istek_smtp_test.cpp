@@ -256,6 +256,14 @@ protected:
         r.timeout = std::chrono::seconds(20);
         return r;
     }
+    // Sends a mail of 17 copies of the text from the test's workstation; answers its request number.
+    int request(const QString& text) const
+    {
+        QStringList fields(17, text);
+        fields[0] = kWs;
+        EXPECT_EQ(server->post("MailGonserCariNormal", envelope(fields), key).status, 200);
+        return scalar(server->store(), QStringLiteral("SELECT MAX(SIRANO) FROM ISTEK")).toInt();
+    }
     std::unique_ptr<TestServer> server;
     std::string key;
 };
@@ -303,12 +311,8 @@ TEST_F(Relay, TurkishMailAndPasswordRequestArriveIntactWithoutInjectionOrPasswor
 
 TEST_F(Relay, RefusingRelayLeavesTheRowFailedAfterItsRetries)
 {
-    QStringList fields(17, QStringLiteral("x"));
-    fields[0] = kWs;
-    ASSERT_EQ(server->post("MailGonserCariNormal", envelope(fields), key).status, 200);
+    const int id = request(QStringLiteral("x"));
     store::Store& s = server->store();
-    const int id = scalar(s, QStringLiteral("SELECT MAX(SIRANO) FROM ISTEK")).toInt();
-
     SmtpListener smtp(true);
     mail::Outbox outbox(s, settings(smtp, 3), {});
     for (int attempt = 1; attempt <= 3; ++attempt) {
@@ -380,12 +384,8 @@ TEST_F(Relay, FieldsCannotForgeLinesOfTheMailOrItsHeaders)
 TEST_F(Relay, TwoOutboxesWithASlowRelaySendEveryRequestOnce)
 {
     std::set<int> sent;
-    for (int i = 0; i < 6; ++i) {
-        QStringList fields(17, QStringLiteral("istek %1").arg(i));
-        fields[0] = kWs;
-        ASSERT_EQ(server->post("MailGonserCariNormal", envelope(fields), key).status, 200);
-        sent.insert(scalar(server->store(), QStringLiteral("SELECT MAX(SIRANO) FROM ISTEK")).toInt());
-    }
+    for (int i = 0; i < 6; ++i)
+        sent.insert(request(QStringLiteral("istek %1").arg(i)));
     SmtpListener smtp(SmtpListener::Options{false, std::chrono::milliseconds(1000)});
     mail::RelaySettings st = settings(smtp, 3);
     // A claim outlives one delivery (at most 3 s here) by a second: far less than the six deliveries.
@@ -416,11 +416,8 @@ TEST_F(Relay, TwoOutboxesWithASlowRelaySendEveryRequestOnce)
 // and the row says why it waits.
 TEST_F(Relay, RelayCredentialsNeverTravelWithoutTls)
 {
-    QStringList fields(17, QStringLiteral("tls"));
-    fields[0] = kWs;
-    ASSERT_EQ(server->post("MailGonserCariNormal", envelope(fields), key).status, 200);
+    const int id = request(QStringLiteral("tls"));
     store::Store& s = server->store();
-    const int id = scalar(s, QStringLiteral("SELECT MAX(SIRANO) FROM ISTEK")).toInt();
     SmtpListener smtp(false);
     mail::RelaySettings st = settings(smtp, 3);
     st.user = QStringLiteral("b2b-aktarici");
@@ -445,9 +442,7 @@ TEST_F(Relay, BackgroundThreadRelaysNewRequests)
     SmtpListener smtp(false);
     auto outbox = std::make_unique<mail::Outbox>(server->store(), settings(smtp, 3), nullptr);
     outbox->start(std::chrono::milliseconds(50));
-    QStringList fields(17, QStringLiteral("arka plan"));
-    fields[0] = kWs;
-    ASSERT_EQ(server->post("MailGonserCariNormal", envelope(fields), key).status, 200);
+    request(QStringLiteral("arka plan"));
     const auto relayed = [&] {
         return scalar(server->store(), QStringLiteral("SELECT COUNT(*) FROM ISTEK WHERE DURUM = 1 AND BILGISAYARID = ?"), {kWs}).toInt() == 1;
     };
