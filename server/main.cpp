@@ -81,6 +81,13 @@ int main(int argc, char** argv)
                     std::printf("tezval-sunucu: iş istasyonu %s -> \"%s\"\n", b.identity.toUtf8().constData(),
                                 b.userName.toUtf8().constData());
                 }
+                for (const auto& user : cl.endSessionsOf)
+                    std::printf("tezval-sunucu: \"%s\" kullanıcısının %d oturumu kapatıldı\n", user.toUtf8().constData(),
+                                admin::endSessions(store, user));
+                for (const int id : cl.releaseRequests) {
+                    mail::releaseRequest(store, id);
+                    std::printf("tezval-sunucu: istek %d gönderilmek üzere giden kutusuna bırakıldı\n", id);
+                }
                 return 0;
             } catch (const store::StoreError& e) {
                 std::fprintf(stderr, "tezval-sunucu: %s\n", e.what());
@@ -123,6 +130,9 @@ int main(int argc, char** argv)
             }
             rs.attempts = cl.smtp.attempts;
             rs.backoff = std::chrono::seconds(cl.smtp.backoffSeconds);
+            if (!rs.user.isEmpty())
+                logLine(QStringLiteral("tezval-sunucu: posta aktarıcısına kullanıcı adıyla bağlanılır; TLS zorunlu "
+                                       "(STARTTLS sunmayan aktarıcıya kullanıcı adı ve şifre gönderilmez)"));
             outbox = std::make_unique<mail::Outbox>(store, rs, logLine);
         }
 

@@ -115,6 +115,7 @@ bool Tmailform::AlanKontrol()
 
 bool Tmailform::MailGonder(const QString& baslikMetni, const QStringList& satirlar)
 {
+    redNedeni.clear();
     if (!BaglantiAc(*con, 1))
         return true;
     try {
@@ -134,6 +135,12 @@ bool Tmailform::MailGonder(const QString& baslikMetni, const QStringList& satirl
         }
         con->close();
         return false;
+    } catch (const kit::RemoteError& e) {
+        // A refusal of the mail's content or of its rate is the user's to read; other failures are not.
+        if (e.status() == 400 || e.status() == 429)
+            redNedeni = e.text();
+        con->close();
+        return true;
     } catch (const std::exception&) {
         con->close();
         return true;
@@ -156,7 +163,9 @@ void Tmailform::Button2Click()
     Async([this, hata, b, satirlar] { *hata = MailGonder(b, satirlar); })
         .Await(this, [this, hata] {
             if (*hata)
-                MesajVer(QStringLiteral("Mail Göndermede Hata\nLütfen Tekrar Deneyin !"), mtError, mbOKOnly, mbOK, this);
+                MesajVer(QStringLiteral("Mail Göndermede Hata\n") +
+                             (redNedeni.isEmpty() ? QStringLiteral("Lütfen Tekrar Deneyin !") : redNedeni),
+                         mtError, mbOKOnly, mbOK, this);
             else
                 MesajVer(QStringLiteral("Mail Gönderildi !"), mtInformation, mbOKOnly, mbOK, this);
             Button2->setEnabled(true);

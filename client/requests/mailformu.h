@@ -31,7 +31,9 @@ public:
 
     bool AlanKontrol();
     // Runs on the worker: the two server calls on the form's own connection; answers true on error.
+    // When the server refused the mail itself (too long, too many), its reason is left in redNedeni.
     bool MailGonder(const QString& baslikMetni, const QStringList& satirlar);
+    QString redNedeni;
     void Button2Click();
     void Button1Click();
 

@@ -238,6 +238,7 @@ void Tgirisform::Devamet(const QString& adres)
 bool Tgirisform::GirisBilgisiAl(const QString& kullanici, const QString& parola)
 {
     anahtar_.clear();
+    bekletme_.clear();
     std::unique_ptr<kit::Connection> kopya = bagim->clone();
     kopya->setSessionKey(QString());
     kopya->setCredentials(kullanici, parola);
@@ -250,6 +251,11 @@ bool Tgirisform::GirisBilgisiAl(const QString& kullanici, const QString& parola)
             return false; // no record: the sign-in cannot go on
         Bilgim->Kopyala(*cevap);
         anahtar_ = kopya->issuedSessionKey();
+    } catch (const kit::RemoteError& e) {
+        // Held back after too many failed attempts: the server's text says for how long.
+        if (e.status() == 429)
+            bekletme_ = e.text();
+        return false;
     } catch (const std::exception&) {
         return false;
     }
@@ -289,7 +295,10 @@ void Tgirisform::Sonuclandir(bool dogrusonuc)
         adi->setFocus();
     };
     if (!dogrusonuc) {
-        MesajVer(QStringLiteral("Bağlantı Kurulamadı !"), mtError, mbOKOnly, mbOK, this);
+        if (!bekletme_.isEmpty())
+            MesajVer(bekletme_, mtWarning, mbOKOnly, mbOK, this);
+        else
+            MesajVer(QStringLiteral("Bağlantı Kurulamadı !"), mtError, mbOKOnly, mbOK, this);
         tekrar();
         return;
     }

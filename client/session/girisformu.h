@@ -62,4 +62,5 @@ private:
 
     const ProgramAyari ayar_;
     QString anahtar_; // the session key of the last sign-in answer, empty when it carried none
+    QString bekletme_; // the server's text when it holds sign-ins back for a while (429), else empty
 };

@@ -2,6 +2,7 @@
 #include "admin/hesap.h"
 
 #include "auth/password.h"
+#include "auth/sessions.h"
 #include "store/store.h"
 #include "store/workstation.h"
 
@@ -19,6 +20,16 @@ bool exists(QSqlDatabase& db, const QString& sql, const QVariant& value)
     q.addBindValue(value);
     store::exec(q);
     return q.next();
+}
+
+int userNumber(QSqlDatabase& db, const QString& userName)
+{
+    QSqlQuery u = store::prepare(db, QStringLiteral("SELECT SIRANO FROM KULLANICI WHERE KULLANICIADI = ?"));
+    u.addBindValue(userName.trimmed());
+    store::exec(u);
+    if (!u.next())
+        fail(QStringLiteral("\"%1\" adlı kullanıcı yok").arg(userName.trimmed()));
+    return u.value(0).toInt();
 }
 
 } // namespace
@@ -79,13 +90,13 @@ void bindWorkstation(store::Store& s, const QString& identity, const QString& us
     if (identity.trimmed().isEmpty())
         fail(QStringLiteral("Bilgisayar kimliği boş olamaz"));
     store::inTransaction(s, [&](QSqlDatabase& db) {
-        QSqlQuery u = store::prepare(db, QStringLiteral("SELECT SIRANO FROM KULLANICI WHERE KULLANICIADI = ?"));
-        u.addBindValue(userName.trimmed());
-        store::exec(u);
-        if (!u.next())
-            fail(QStringLiteral("\"%1\" adlı kullanıcı yok").arg(userName.trimmed()));
-        store::bindWorkstation(db, identity, u.value(0).toInt(), QStringLiteral("YÖNETİCİ"));
+        store::bindWorkstation(db, identity, userNumber(db, userName), QStringLiteral("YÖNETİCİ"));
     });
+}
+
+int endSessions(store::Store& s, const QString& userName)
+{
+    return store::inTransaction(s, [&](QSqlDatabase& db) { return auth::endSessions(db, userNumber(db, userName)); });
 }
 
 } // namespace admin

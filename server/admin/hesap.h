@@ -25,4 +25,8 @@ int addUser(store::Store& s, const QString& dealerCode, const QString& userName,
 // store::StoreError when there is no such user or the identity is empty.
 void bindWorkstation(store::Store& s, const QString& identity, const QString& userName);
 
+// Ends every session of the user with that name, so that each of its programs must sign in again.
+// Answers how many ended. Throws store::StoreError when there is no such user.
+int endSessions(store::Store& s, const QString& userName);
+
 } // namespace admin

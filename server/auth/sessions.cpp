@@ -1,4 +1,4 @@
-// Session keys (hashed, with idle and absolute expiry) and failed sign-in counts in the database.
+// Session keys in the database: hashed, with idle and absolute expiry, a few live ones per user.
 #include "auth/sessions.h"
 
 #include "store/store.h"
@@ -64,12 +64,30 @@ std::string openSession(store::Store& s, const Principal& p)
         q.addBindValue(p.user);
         q.addBindValue(p.account);
         q.addBindValue(p.workstation);
-        q.addBindValue(storedTime(t));
+        // To the millisecond: the creation order decides which keys a user keeps.
+        q.addBindValue(t.toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss.zzz")));
         q.addBindValue(storedTime(t));
         q.addBindValue(storedTime(t.addSecs(qint64(std::chrono::seconds(kSessionLifetime).count()))));
         store::exec(q);
+        QSqlQuery oldest = store::prepare(db, QStringLiteral(
+            "DELETE FROM OTURUM WHERE KULLANICINO = ? AND ANAHTAR <> ? AND ANAHTAR NOT IN "
+            "(SELECT ANAHTAR FROM OTURUM WHERE KULLANICINO = ? AND ANAHTAR <> ? ORDER BY OLUSTURMA DESC LIMIT %1)")
+                                                   .arg(kLiveKeysPerUser - 1));
+        oldest.addBindValue(p.user);
+        oldest.addBindValue(keyHash(key));
+        oldest.addBindValue(p.user);
+        oldest.addBindValue(keyHash(key));
+        store::exec(oldest);
     });
     return key;
+}
+
+int endSessions(const QSqlDatabase& db, int user)
+{
+    QSqlQuery q = store::prepare(db, QStringLiteral("DELETE FROM OTURUM WHERE KULLANICINO = ?"));
+    q.addBindValue(user);
+    store::exec(q);
+    return q.numRowsAffected();
 }
 
 std::optional<Principal> findSession(store::Store& s, std::string_view key)
@@ -135,50 +153,6 @@ std::optional<Principal> SessionCache::find(store::Store& s, std::string_view ke
         entries_[k] = Entry{*p, now};
     }
     return p;
-}
-
-bool signInThrottled(store::Store& s, const QString& workstation, const QString& address)
-{
-    QSqlQuery& q = store::cachedQuery(s.db(), QStringLiteral(
-        "SELECT (SELECT COUNT(*) FROM GIRISHATA WHERE TUR = 'W' AND ANAHTAR = ? AND ZAMAN > ?), "
-        "(SELECT COUNT(*) FROM GIRISHATA WHERE TUR = 'A' AND ANAHTAR = ? AND ZAMAN > ?)"));
-    const QString since = storedTime(minus(now(), kFailedSignInWindow));
-    q.bindValue(0, workstation);
-    q.bindValue(1, since);
-    q.bindValue(2, address);
-    q.bindValue(3, since);
-    store::exec(q);
-    const bool throttled = q.next() && (q.value(0).toInt() >= kFailedSignInLimit || q.value(1).toInt() >= kFailedSignInLimit);
-    q.finish();
-    return throttled;
-}
-
-void recordFailedSignIn(store::Store& s, const QString& workstation, const QString& address)
-{
-    const QDateTime t = now();
-    store::inTransaction(s, [&](QSqlDatabase& db) {
-        QSqlQuery old = store::prepare(db, QStringLiteral("DELETE FROM GIRISHATA WHERE ZAMAN < ?"));
-        old.addBindValue(storedTime(minus(t, kFailedSignInWindow)));
-        store::exec(old);
-        QSqlQuery q = store::prepare(db, QStringLiteral("INSERT INTO GIRISHATA (TUR, ANAHTAR, ZAMAN) VALUES (?, ?, ?)"));
-        const auto add = [&](const char* kind, const QString& key) {
-            q.bindValue(0, QString::fromLatin1(kind));
-            q.bindValue(1, key);
-            q.bindValue(2, storedTime(t));
-            store::exec(q);
-        };
-        if (!workstation.isEmpty())
-            add("W", workstation);
-        if (!address.isEmpty())
-            add("A", address);
-    });
-}
-
-void clearFailedSignIns(store::Store& s, const QString& workstation)
-{
-    QSqlQuery q = store::prepare(s.db(), QStringLiteral("DELETE FROM GIRISHATA WHERE TUR = 'W' AND ANAHTAR = ?"));
-    q.addBindValue(workstation);
-    store::exec(q);
 }
 
 } // namespace auth

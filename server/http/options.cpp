@@ -121,6 +121,13 @@ CommandLine parseCommandLine(const std::vector<std::string>& args)
                 c.newUsers.push_back({left, right});
             else
                 c.bindings.push_back({left, right});
+        } else if (name == "--oturumlari-kapat") {
+            const QString v = local(value()).trimmed();
+            if (v.isEmpty())
+                bad(name + " bir kullanıcı adı bekliyor");
+            c.endSessionsOf.push_back(v);
+        } else if (name == "--istek-gonder") {
+            c.releaseRequests.push_back(parseInt(value(), name, 1, 2147483647));
         } else if (name == "--sifre-dosyasi") {
             c.passwordFile = local(value());
         } else if (name == "--hesap-tipi") {
@@ -222,7 +229,8 @@ std::string usage()
            "                                         kullanılır; smtps:// doğrudan TLS)\n"
            "  --smtp-kimden ADRES                    gönderen adresi\n"
            "  --smtp-kime ADRES                      isteklerin gittiği toptancı adresi\n"
-           "  --smtp-kullanici AD                    aktarıcı kullanıcı adı\n"
+           "  --smtp-kullanici AD                    aktarıcı kullanıcı adı (verilirse TLS zorunludur: STARTTLS\n"
+           "                                         sunmayan aktarıcıya kullanıcı adı ve şifre gönderilmez)\n"
            "  --smtp-sifre-dosyasi DOSYA             aktarıcı şifresini içeren dosya\n"
            "  --smtp-deneme N                        başarısız sayılmadan önceki deneme (varsayılan 5)\n"
            "  --smtp-bekleme SN                      ilk yeniden denemeden önce bekleme, her seferinde iki katı\n"
@@ -232,7 +240,10 @@ std::string usage()
            "  --sifre-dosyasi DOSYA                  eklenen kullanıcıların şifresi (ilk satır, en az 8 karakter)\n"
            "  --hesap-tipi 3|4                       eklenen kullanıcıların hesap tipi (varsayılan 3; 4 kampanya görmez)\n"
            "  --istasyon-bagla KIMLIK=KULLANICIADI   iş istasyonunu kullanıcıya bağlar ve çıkar (tekrarlanabilir)\n"
+           "  --oturumlari-kapat KULLANICIADI        kullanıcının bütün oturumlarını kapatır ve çıkar (tekrarlanabilir)\n"
            "  --giden-kutusu                         giden kutusunu listeler ve çıkar\n"
+           "  --istek-gonder NO                      incelemede bekleyen NO numaralı web formu isteğini gönderilmek\n"
+           "                                         üzere giden kutusuna bırakır ve çıkar (tekrarlanabilir)\n"
            "  --sifre-onayla NO                      NO numaralı şifre isteğindeki şifreyi uygular ve çıkar\n"
            "  --kayan-yazi DOSYA                     kayan yazıyı dosyadaki HTML metin yapar (boş dosya kaldırır) ve çıkar\n"
            "  --banner N=DOSYA                       N. banner'ı dosyadaki resim yapar (1 üst sağ GIF, 2 üst şerit GIF,\n"

@@ -56,9 +56,15 @@ struct CommandLine {
         QString identity, userName;
     };
     std::vector<Binding> bindings;  // --istasyon-bagla KIMLIK=KULLANICIADI
-    bool administers() const { return !newDealers.empty() || !newUsers.empty() || !bindings.empty(); }
+    std::vector<QString> endSessionsOf; // --oturumlari-kapat KULLANICIADI
+    bool administers() const
+    {
+        return !newDealers.empty() || !newUsers.empty() || !bindings.empty() || !endSessionsOf.empty() ||
+               !releaseRequests.empty();
+    }
     bool listOutbox = false;  // print the outbox and exit
     int applyPassword = 0;    // apply the password of this request and exit
+    std::vector<int> releaseRequests; // --istek-gonder NO: anonymous requests the operator lets the relay send
     // What the wholesaler publishes, replaced from files; the server applies them and exits.
     struct Tanitim {
         std::optional<QString> kayanYaziDosyasi; // the news line's HTML (UTF-8); an empty file removes it

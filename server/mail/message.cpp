@@ -7,17 +7,52 @@
 
 namespace mail {
 
+namespace {
+
+// What ends a line anywhere a mail is read: CR, LF, VT, FF, NEL and the Unicode line and paragraph separators.
+const QRegularExpression& lineBreaks()
+{
+    static const QRegularExpression breaks(QStringLiteral("\\r\\n|[\\r\\n\\x{0B}\\x{0C}\\x{85}\\x{2028}\\x{2029}]"));
+    return breaks;
+}
+
+// Control characters other than the tab, which no field has a use for.
+QString withoutControls(QString s)
+{
+    static const QRegularExpression controls(QStringLiteral("[\\x{00}-\\x{08}\\x{0E}-\\x{1F}\\x{7F}]"));
+    return s.replace(controls, QStringLiteral(" "));
+}
+
+const QString kIndent = QStringLiteral("    ");
+
+} // namespace
+
 QString oneLine(const QString& text)
 {
-    static const QRegularExpression breaks(QStringLiteral("[\\r\\n]+"));
+    static const QRegularExpression breaks(QStringLiteral("\\s*[\\x{00}-\\x{08}\\x{0A}-\\x{1F}\\x{7F}\\x{85}\\x{2028}\\x{2029}]+\\s*"));
     QString s = text;
     s.replace(breaks, QStringLiteral(" "));
-    return s;
+    return s.trimmed();
+}
+
+QString bodyValue(const QString& text)
+{
+    QString s = withoutControls(text);
+    return s.replace(lineBreaks(), QLatin1Char('\n') + kIndent);
+}
+
+QString indentedBlock(const QString& text)
+{
+    QString out;
+    for (const QString& line : withoutControls(text).split(lineBreaks()))
+        out += kIndent + line + QLatin1Char('\n');
+    return out;
 }
 
 bool isPlainAddress(const QString& address)
 {
-    static const QRegularExpression plain(QStringLiteral("^[A-Za-z0-9.!#$%&'*+/=?^_`{|}~-]+@[A-Za-z0-9-]+(\\.[A-Za-z0-9-]+)+$"));
+    static const QRegularExpression plain(QRegularExpression::anchoredPattern(
+        QStringLiteral("[A-Za-z0-9.!#$%&'*+/=?^_`{|}~-]+@[A-Za-z0-9-]+(\\.[A-Za-z0-9-]+)+")));
     return address.size() <= 254 && plain.match(address).hasMatch();
 }
 
@@ -60,8 +95,9 @@ QByteArray compose(const Mail& m, const QDateTime& date)
     header("Date", QLocale::c().toString(date.toUTC(), QStringLiteral("ddd, dd MMM yyyy HH:mm:ss")).toLatin1() + " +0000");
     header("From", "<" + oneLine(m.from).toUtf8() + ">");
     header("To", "<" + oneLine(m.to).toUtf8() + ">");
-    if (isPlainAddress(m.replyTo))
-        header("Reply-To", "<" + m.replyTo.toLatin1() + ">");
+    // What the dealer typed may end in a line break; the address itself goes without it.
+    if (const QString replyTo = oneLine(m.replyTo); isPlainAddress(replyTo))
+        header("Reply-To", "<" + replyTo.toLatin1() + ">");
     const QString domain = m.from.section(QLatin1Char('@'), 1);
     header("Message-ID", "<" + QUuid::createUuid().toString(QUuid::WithoutBraces).toLatin1() + "@" +
                              (isPlainAddress(m.from) ? domain.toLatin1() : QByteArray("tezval")) + ">");

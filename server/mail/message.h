@@ -16,10 +16,17 @@ struct Mail {
     QString body;
 };
 
-// A header value on one line: every run of CR and LF becomes one blank, so no text a client sends can
-// start a header of its own.
+// A header value on one line: every run of line breaks (CR, LF, and the other Unicode ones) and control
+// characters becomes one blank, and blanks around it go, so no text a client sends can start a header
+// of its own or end one inside a value.
 QString oneLine(const QString& text);
-// An addr-spec with nothing that could end a header or an address list (no blanks, brackets, commas).
+// A value for a "Label: value" line of a mail body: its own line breaks go on indented lines, so that
+// no line of a value can pass for a line of the mail's own.
+QString bodyValue(const QString& text);
+// A text's lines (any kind of line break) for a mail body block, each indented the same way.
+QString indentedBlock(const QString& text);
+// An addr-spec with nothing that could end a header or an address list (no blanks, brackets, commas,
+// line breaks, also not at its end).
 bool isPlainAddress(const QString& address);
 // The text as RFC 2047 "=?UTF-8?B?...?=" words of at most 75 characters, on folded lines; pure
 // ASCII text without "=?" stays as it is.

@@ -1,9 +1,11 @@
 // The outbox of requests: relaying rows to an SMTP server with retries, listing, applying a requested password.
 #include "mail/outbox.h"
 
+#include "auth/sessions.h"
 #include "store/store.h"
 
 #include <QSqlQuery>
+#include <QUuid>
 #include <QVariant>
 
 #include <curl/curl.h>
@@ -57,12 +59,15 @@ Mail mailForRequest(store::Store& s, int id, const RelaySettings& settings)
     m.replyTo = v(17);
     m.subject = v(5);
     QString b;
-    const auto line = [&b](const QString& label, const QString& value) { b += label + QStringLiteral(": ") + value + QLatin1Char('\n'); };
+    // A value's own line breaks are indented: "Cari No: 1502" typed into a field cannot pass for ours.
+    const auto line = [&b](const QString& label, const QString& value) {
+        b += label + QStringLiteral(": ") + bodyValue(value) + QLatin1Char('\n');
+    };
     if (q.value(2).toInt() == PasswordKind) {
         b += QStringLiteral("Yeni bir şifre istendi: kullanıcı \"%1\", iş istasyonu %2.\n"
                             "Şifre bu postada yoktur; istenen şifrenin yalnız özeti istek %3 ile saklanır.\n"
                             "İstek doğrulandıktan sonra uygulamak için: tezval-sunucu --sifre-onayla %3\n\n")
-                 .arg(v(16), v(3))
+                 .arg(oneLine(v(16)), oneLine(v(3)))
                  .arg(id);
     }
     line(QStringLiteral("İstek No"), QString::number(id));
@@ -80,9 +85,10 @@ Mail mailForRequest(store::Store& s, int id, const RelaySettings& settings)
     line(QStringLiteral("Mail"), v(17));
     line(QStringLiteral("Kargo Ambar"), v(18));
     // The client sends its memo as comma-text; the web site's request form (no signed-in user) plain text.
+    // Every line of the message is indented, as the values' own lines are.
     if (q.value(2).toInt() == MailKind)
-        b += QStringLiteral("\nMesaj:\n") + (q.value(20).isNull() ? v(19) : fromCommaText(v(19)).join(QLatin1Char('\n'))) +
-             QLatin1Char('\n');
+        b += QStringLiteral("\nMesaj:\n") +
+             indentedBlock(q.value(20).isNull() ? v(19) : fromCommaText(v(19)).join(QLatin1Char('\n')));
     m.body = b;
     q.finish();
     return m;
@@ -105,7 +111,7 @@ QString deliver(const RelaySettings& settings, const QByteArray& message)
     curl_easy_setopt(c, CURLOPT_URL, url.constData());
     curl_easy_setopt(c, CURLOPT_MAIL_FROM, from.constData());
     curl_easy_setopt(c, CURLOPT_MAIL_RCPT, rcpt);
-    curl_easy_setopt(c, CURLOPT_USE_SSL, long(CURLUSESSL_TRY));
+    curl_easy_setopt(c, CURLOPT_USE_SSL, long(user.isEmpty() ? CURLUSESSL_TRY : CURLUSESSL_ALL));
     if (!user.isEmpty()) {
         curl_easy_setopt(c, CURLOPT_USERNAME, user.constData());
         curl_easy_setopt(c, CURLOPT_PASSWORD, password.constData());
@@ -123,6 +129,10 @@ QString deliver(const RelaySettings& settings, const QByteArray& message)
     curl_easy_cleanup(c);
     if (rc == CURLE_OK)
         return {};
+    if (rc == CURLE_USE_SSL_FAILED)
+        return QStringLiteral("aktarıcı TLS (STARTTLS) sunmuyor; kullanıcı adı ve şifre şifrelenmemiş bağlantıdan "
+                              "gönderilmez (%1)")
+            .arg(QString::fromUtf8(error[0] ? error : curl_easy_strerror(rc)).trimmed());
     return QString::fromUtf8(error[0] ? error : curl_easy_strerror(rc)).trimmed();
 }
 
@@ -134,68 +144,85 @@ Outbox::Outbox(store::Store& s, RelaySettings settings, std::function<void(const
 
 Outbox::~Outbox() { stop(); }
 
+bool Outbox::stopRequested()
+{
+    std::lock_guard lock(mutex_);
+    return stopping_;
+}
+
+QString Outbox::claim(int id, int attempts)
+{
+    const QString token = QUuid::createUuid().toString(QUuid::WithoutBraces);
+    const QDateTime now = QDateTime::currentDateTime();
+    const bool claimed = store::inTransaction(store_, [&](QSqlDatabase& db) {
+        QSqlQuery u = store::prepare(db, QStringLiteral(
+            "UPDATE ISTEK SET SAHIP = ?, SONRAKI = ? WHERE SIRANO = ? AND DURUM = 0 AND DENEME = ? AND SONRAKI <= ?"));
+        u.addBindValue(token);
+        u.addBindValue(store::timeText(now.addSecs((settings_.timeout + settings_.leaseMargin).count())));
+        u.addBindValue(id);
+        u.addBindValue(attempts);
+        u.addBindValue(store::timeText(now));
+        store::exec(u);
+        return u.numRowsAffected() == 1;
+    });
+    return claimed ? token : QString();
+}
+
 int Outbox::relayDue()
 {
-    const QString now = store::timeText(QDateTime::currentDateTime());
+    // The rows due now, each tried at most once in this round; a row is claimed only when its turn comes.
     std::vector<std::pair<int, int>> due; // number, attempts so far
     {
         QSqlQuery q = store::prepare(store_.db(), QStringLiteral(
-            "SELECT SIRANO, DENEME, SONRAKI FROM ISTEK WHERE DURUM = 0 AND SONRAKI <= ? ORDER BY SIRANO"));
-        q.addBindValue(now);
+            "SELECT SIRANO, DENEME FROM ISTEK WHERE DURUM = 0 AND SONRAKI <= ? ORDER BY SIRANO"));
+        q.addBindValue(store::timeText(QDateTime::currentDateTime()));
         store::exec(q);
-        std::vector<std::tuple<int, int, QString>> rows;
         while (q.next())
-            rows.emplace_back(q.value(0).toInt(), q.value(1).toInt(), q.value(2).toString());
-        q.finish();
-        // A claim holds a row for the length of one attempt; another server skips it meanwhile.
-        const QString lease = store::timeText(QDateTime::currentDateTime().addSecs(settings_.timeout.count() + 30));
-        for (const auto& [id, attempts, next] : rows) {
-            const bool claimed = store::inTransaction(store_, [&](QSqlDatabase& db) {
-                QSqlQuery u = store::prepare(db, QStringLiteral(
-                    "UPDATE ISTEK SET SONRAKI = ? WHERE SIRANO = ? AND DURUM = 0 AND DENEME = ? AND SONRAKI = ?"));
-                u.addBindValue(lease);
-                u.addBindValue(id);
-                u.addBindValue(attempts);
-                u.addBindValue(next);
-                store::exec(u);
-                return u.numRowsAffected() == 1;
-            });
-            if (claimed)
-                due.emplace_back(id, attempts);
-        }
+            due.emplace_back(q.value(0).toInt(), q.value(1).toInt());
     }
+    int tried = 0;
     for (const auto& [id, attempts] : due) {
+        if (stopRequested())
+            break;
+        const QString token = claim(id, attempts);
+        if (token.isEmpty())
+            continue; // another server has it, or sent it meanwhile
+        ++tried;
         QString error;
         try {
             error = deliver(settings_, compose(mailForRequest(store_, id, settings_), QDateTime::currentDateTime()));
         } catch (const std::exception& e) {
             error = QString::fromUtf8(e.what());
         }
-        const int tried = attempts + 1;
-        const bool failed = !error.isEmpty() && tried >= settings_.attempts;
-        const auto wait = settings_.backoff * (1LL << std::min(tried - 1, 16));
-        store::inTransaction(store_, [&](QSqlDatabase& db) {
+        const int attempt = attempts + 1;
+        const bool failed = !error.isEmpty() && attempt >= settings_.attempts;
+        const auto wait = settings_.backoff * (1LL << std::min(attempt - 1, 16));
+        const bool stillOurs = store::inTransaction(store_, [&](QSqlDatabase& db) {
             QSqlQuery u = store::prepare(db, QStringLiteral(
-                "UPDATE ISTEK SET DURUM = ?, DENEME = ?, SONRAKI = ?, HATA = ? WHERE SIRANO = ?"));
+                "UPDATE ISTEK SET DURUM = ?, DENEME = ?, SONRAKI = ?, HATA = ?, SAHIP = '' WHERE SIRANO = ? AND SAHIP = ?"));
             u.addBindValue(error.isEmpty() ? int(Relayed) : failed ? int(Failed) : int(Waiting));
-            u.addBindValue(tried);
+            u.addBindValue(attempt);
             u.addBindValue(store::timeText(QDateTime::currentDateTime().addSecs(wait.count())));
             u.addBindValue(error.isEmpty() ? QStringLiteral("") : error);
             u.addBindValue(id);
+            u.addBindValue(token);
             store::exec(u);
+            return u.numRowsAffected() == 1;
         });
-        if (log_) {
-            if (error.isEmpty())
-                log_(QStringLiteral("giden kutusu: istek %1 gönderildi").arg(id));
-            else
-                log_(QStringLiteral("giden kutusu: istek %1 gönderilemedi (deneme %2/%3%4): %5")
-                         .arg(id)
-                         .arg(tried)
-                         .arg(settings_.attempts)
-                         .arg(failed ? QStringLiteral(", vazgeçildi") : QString(), error));
-        }
+        if (!log_)
+            continue;
+        if (!stillOurs)
+            log_(QStringLiteral("giden kutusu: istek %1 için talep, gönderim bitmeden başka sunucuya geçti").arg(id));
+        else if (error.isEmpty())
+            log_(QStringLiteral("giden kutusu: istek %1 gönderildi").arg(id));
+        else
+            log_(QStringLiteral("giden kutusu: istek %1 gönderilemedi (deneme %2/%3%4): %5")
+                     .arg(id)
+                     .arg(attempt)
+                     .arg(settings_.attempts)
+                     .arg(failed ? QStringLiteral(", vazgeçildi") : QString(), error));
     }
-    return int(due.size());
+    return tried;
 }
 
 void Outbox::start(std::chrono::milliseconds poll)
@@ -241,6 +268,7 @@ std::string listing(store::Store& s)
             kindText += QStringLiteral(" (uygulandı)");
         const QString stateText = state == Relayed ? QStringLiteral("gönderildi")
                                   : state == Failed ? QStringLiteral("başarısız")
+                                  : state == Review ? QStringLiteral("incelemede")
                                                     : QStringLiteral("bekliyor");
         const QStringList cells{q.value(0).toString(), q.value(1).toString(), kindText, stateText,
                                 oneLine(q.value(4).toString()), oneLine(q.value(5).toString()),
@@ -248,6 +276,19 @@ std::string listing(store::Store& s)
         out += cells.join(QLatin1Char('\t')).toStdString() + '\n';
     }
     return out;
+}
+
+void releaseRequest(store::Store& s, int id)
+{
+    store::inTransaction(s, [&](QSqlDatabase& db) {
+        QSqlQuery u = store::prepare(db, QStringLiteral("UPDATE ISTEK SET DURUM = ?, SONRAKI = '' WHERE SIRANO = ? AND DURUM = ?"));
+        u.addBindValue(int(Waiting));
+        u.addBindValue(id);
+        u.addBindValue(int(Review));
+        store::exec(u);
+        if (u.numRowsAffected() != 1)
+            throw store::StoreError(QStringLiteral("İstek %1 incelemede bekleyen bir istek değil").arg(id));
+    });
 }
 
 QString applyRequestedPassword(store::Store& s, int id)
@@ -284,9 +325,7 @@ QString applyRequestedPassword(store::Store& s, int id)
         u.addBindValue(hash);
         u.addBindValue(user);
         store::exec(u);
-        QSqlQuery o = store::prepare(db, QStringLiteral("DELETE FROM OTURUM WHERE KULLANICINO = ?"));
-        o.addBindValue(user);
-        store::exec(o);
+        auth::endSessions(db, user.toInt());
         QSqlQuery a = store::prepare(db, QStringLiteral("UPDATE ISTEK SET ONAYTARIHI = ? WHERE SIRANO = ?"));
         a.addBindValue(store::timeText(QDateTime::currentDateTime()));
         a.addBindValue(id);

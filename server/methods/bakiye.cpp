@@ -4,6 +4,7 @@
 #include "http/dispatch.h"
 #include "methods/methods.h"
 #include "methods/siparis.h"
+#include "store/quantity.h"
 #include "store/store.h"
 #include "tutar.h"
 
@@ -119,8 +120,8 @@ void registerBakiye(Dispatcher& d)
     // more than that for the dealer.
     d.handle("BakiyeDegistir", [](Call& c) {
         const double kalan = c.in.real("Bakiye");
-        if (!std::isfinite(kalan) || kalan < 1)
-            throw CallError{400, QStringLiteral("Yeni bakiye en az 1 olmalıdır.")};
+        if (!store::isQuantity(kalan) || kalan < 1)
+            throw CallError{400, QStringLiteral("Yeni bakiye en az 1, en çok %1 olmalıdır.").arg(qint64(store::kMaxQuantity))};
         const bool done = store::inTransaction(c.store, [&](QSqlDatabase& db) {
             const std::optional<OpenLine> l = openLine(c, db);
             if (!l)

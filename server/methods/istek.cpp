@@ -2,6 +2,7 @@
 // MailGonserCari (a mail or a password-change request, written to the outbox the relay sends from).
 #include "auth/password.h"
 #include "http/dispatch.h"
+#include "mail/limits.h"
 #include "mail/outbox.h"
 #include "methods/methods.h"
 #include "records.h"
@@ -69,19 +70,58 @@ TMobilCariBilgisi dealerCard(store::Store& s, const auth::Principal& p)
 // An empty input binds as an empty text, never as a database null.
 QString text(const QString& v) { return v.isNull() ? QStringLiteral("") : v; }
 
+// The texts of a request with the captions the forms give them, in the operation's order.
+struct Field {
+    const char* name;
+    const char* caption;
+};
+constexpr Field kFields[] = {
+    {"idsi", "Bilgisayar ID"}, {"baslik", "Başlık"},   {"firmaadi", "Firma Adı"},     {"adres1", "Adres"},
+    {"adres2", "Adres2"},      {"ilce", "İlçe"},       {"sehir", "Şehir"},            {"telefon", "Telefon"},
+    {"fax", "Fax"},            {"vd", "Vergi Dairesi"}, {"vn", "Vergi No"},           {"yetkili", "Yetkili"},
+    {"kullaniciadi", "Kullanıcı Adı"}, {"sifre", "Şifre"}, {"mail", "Mail"},          {"kargoambar", "Kargo Ambar"},
+    {"konu", "Mesaj"},
+};
+
+// Refuses the first value over its length before anything is stored or hashed.
+void checkLengths(const Call& c)
+{
+    for (const Field& f : kFields) {
+        const std::string_view name(f.name);
+        if (ops::indexOf(c.op, name) < 0)
+            continue; // a password request has no message
+        const int limit = name == "konu" ? mail::kMessageLength : mail::kFieldLength;
+        if (const QString refusal = mail::lengthRefusal(QString::fromUtf8(f.caption), c.in.text(name), limit); !refusal.isEmpty())
+            throw CallError{400, refusal};
+    }
+}
+
+void checkRate(const QSqlDatabase& db, const mail::Sender& who)
+{
+    if (const QString refusal = mail::rateRefusal(db, who); !refusal.isEmpty())
+        throw CallError{429, refusal};
+}
+
 // Writes one request with its time, sender and every field, in one transaction; answers its number.
+// A request beyond the limits is refused before anything is stored, and before a requested password
+// costs a hash.
 int storeRequest(Call& c, mail::Kind kind)
 {
     const auth::Principal& p = *c.caller;
+    checkLengths(c);
+    const mail::Sender who{p.user, c.request.peer};
+    checkRate(c.store.db(), who);
     // The outbox keeps a requested password only as its hash; a mail carries none.
     const QString typed = c.in.text("sifre");
     const QString password = kind == mail::PasswordKind && !typed.isEmpty() ? auth::hashPassword(typed) : text({});
     const QString konu = text(kind == mail::MailKind ? c.in.text("konu") : QString());
     return store::inTransaction(c.store, [&](QSqlDatabase& db) {
+        checkRate(db, who); // counted again under the write lock: concurrent requests see each other
+
         QSqlQuery q = store::prepare(db, QStringLiteral(
             "INSERT INTO ISTEK (TARIH, TUR, BILGISAYARID, CARINO, KULLANICINO, BASLIK, FIRMAADI, ADRES1, ADRES2, "
-            "ILCE, SEHIR, TELEFON, FAX, VD, VN, YETKILI, KULLANICIADI, SIFRE, MAIL, KARGOAMBAR, KONU, DURUM) "
-            "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 0) RETURNING SIRANO"));
+            "ILCE, SEHIR, TELEFON, FAX, VD, VN, YETKILI, KULLANICIADI, SIFRE, MAIL, KARGOAMBAR, KONU, ADRES, DURUM) "
+            "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 0) RETURNING SIRANO"));
         q.addBindValue(store::timeText(QDateTime::currentDateTime()));
         q.addBindValue(int(kind));
         q.addBindValue(text(c.in.text("idsi")));
@@ -94,6 +134,7 @@ int storeRequest(Call& c, mail::Kind kind)
         q.addBindValue(text(c.in.text("mail")));
         q.addBindValue(text(c.in.text("kargoambar")));
         q.addBindValue(konu);
+        q.addBindValue(text(who.address));
         store::exec(q);
         if (!q.next())
             throw store::StoreError(QStringLiteral("İstek kaydedilemedi"));

@@ -2,6 +2,7 @@
 // caller whose user name and password match that account, with a new session key.
 #include "auth/password.h"
 #include "auth/sessions.h"
+#include "auth/throttle.h"
 #include "http/dispatch.h"
 #include "methods/methods.h"
 #include "records.h"
@@ -109,47 +110,63 @@ void storeNewHash(store::Store& s, int user, const QString& password)
 } // namespace
 
 // Whatever the outcome the answer carries FVarmi and FVersion, which the client needs to reach the
-// request form or the update. Everything else, and a session key, only a matching caller gets.
+// request form or the update. Everything else, and a session key, only a matching caller gets. A
+// caller held back by the throttling gets 429 with the minutes to wait (the client shows the text).
 void registerOturum(Dispatcher& d)
 {
     d.handle("BuyukGetir", [](Call& c) {
         const QString identity = c.in.text("idsi");
         const QString address = c.request.peer;
+        const auto heldBack = [&](int minutes, const QString& why) {
+            c.log(QStringLiteral("BuyukGetir: %1, %2 dakika bekletiliyor (adres %3)").arg(why).arg(minutes).arg(address));
+            throw CallError{429, auth::heldBackMessage(minutes)};
+        };
         TSonucBilgisi answer;
         answer.FVersion = requiredVersion(c.store.db());
         const std::optional<Bound> bound = boundAccount(c.store, identity);
         if (!bound) {
-            auth::recordFailedSignIn(c.store, QString(), address);
+            // A start of a program that is not registered yet is no guess at a password: it counts
+            // apart, and only against looking up identities from that address.
+            if (const int minutes = auth::countUnregisteredStart(c.store, address))
+                heldBack(minutes, QStringLiteral("kayıtsız iş istasyonu denemeleri"));
             c.out.record(&answer);
             return;
         }
         answer.FVarmi = true;
-        if (auth::signInThrottled(c.store, identity, address)) {
-            c.log(QStringLiteral("BuyukGetir: çok sayıda hatalı giriş, deneme doğrulanmadan reddedildi (adres %1)").arg(address));
-            c.out.record(&answer);
-            return;
-        }
         const std::optional<Credentials> typed = basicCredentials(c.request.authorization);
+        const auth::SignInAttempt attempt{identity, typed ? typed->user : QString(), address};
+        const auth::Reservation check = auth::reserveCheck(c.store, attempt);
+        if (!check.id)
+            heldBack(check.heldMinutes, QStringLiteral("çok sayıda hatalı giriş"));
         bool match = false;
-        if (typed && typed->user == bound->user)
-            match = auth::verifyPassword(bound->hash, typed->password);
-        else
-            auth::verifyNothing(typed ? typed->password : QString());
+        try {
+            if (typed && typed->user == bound->user)
+                match = auth::verifyPassword(bound->hash, typed->password);
+            else
+                auth::verifyNothing(typed ? typed->password : QString());
+        } catch (...) {
+            auth::checkFailed(c.store, check.id);
+            throw;
+        }
         if (!match) {
-            auth::recordFailedSignIn(c.store, identity, address);
+            auth::checkFailed(c.store, check.id);
             c.log(QStringLiteral("BuyukGetir: hatalı kullanıcı adı ya da şifre (kullanıcı %1, adres %2)")
                       .arg(bound->record.FSirano)
                       .arg(address));
+            // An address that is held back for unregistered starts learns no more about a registered
+            // identity than about an unknown one.
+            if (const int minutes = auth::unregisteredHeldMinutes(c.store, address))
+                heldBack(minutes, QStringLiteral("kayıtsız iş istasyonu denemeleri"));
             c.out.record(&answer);
             return;
         }
+        auth::checkSucceeded(c.store, check.id, attempt);
         TSonucBilgisi r = bound->record;
         r.FVersion = answer.FVersion;
         r.FADI = typed->user;
         r.FSIFRE = typed->password;
         if (auth::needsRehash(bound->hash))
             storeNewHash(c.store, r.FSirano, typed->password);
-        auth::clearFailedSignIns(c.store, identity);
         if (r.FAKTIF == 1) {
             auth::Principal p;
             p.user = r.FSirano;

@@ -5,6 +5,7 @@
 #include "methods/methods.h"
 #include "methods/sqltable.h"
 #include "records.h"
+#include "store/quantity.h"
 #include "store/store.h"
 #include "tutar.h"
 
@@ -73,8 +74,8 @@ struct LineInput {
 double quantityOf(const Call& c)
 {
     const double q = c.in.real("miktar");
-    if (!std::isfinite(q) || q <= 0)
-        throw CallError{400, QStringLiteral("Miktar sıfırdan büyük bir sayı olmalıdır.")};
+    if (!store::isQuantity(q) || q <= 0)
+        throw CallError{400, QStringLiteral("Miktar sıfırdan büyük ve en çok %1 olmalıdır.").arg(qint64(store::kMaxQuantity))};
     return q;
 }
 

@@ -585,12 +585,87 @@ const Migration representativeLists{8, "temsilci listeleri", {
     R"(CREATE INDEX SIPARIS_CARI_DURUM ON SIPARIS (CARINO, DURUM, TARIH))",
 }};
 
+// A session ends for good with what it stood on: its workstation bound elsewhere (or the binding
+// removed), its user or its account switched off. The database deletes the rows itself, so the
+// wholesaler's own system ending them by a plain UPDATE ends the sessions too, and binding back or
+// switching on again revives nothing.
+void sessionEndTriggers(QSqlDatabase& db)
+{
+    const bool sqlite = db.driverName() == QLatin1String("QSQLITE");
+    struct Ending {
+        const char* name;  // of the trigger (and, on PostgreSQL, of its function)
+        const char* event; // AFTER ...
+        const char* when;  // the condition, written for both engines
+        const char* drop;  // the DELETE, on the row before (OLD) or after (NEW) the change
+    };
+    const Ending endings[] = {
+        {"OTURUM_BAGLANTI_SILINDI", "DELETE ON BILGISAYAR", nullptr,
+         "DELETE FROM OTURUM WHERE BILGISAYARID = OLD.BILGISAYARID"},
+        {"OTURUM_BAGLANTI_DEGISTI", "UPDATE OF BILGISAYARID, KULLANICINO ON BILGISAYAR",
+         "OLD.BILGISAYARID <> NEW.BILGISAYARID OR OLD.KULLANICINO <> NEW.KULLANICINO",
+         "DELETE FROM OTURUM WHERE BILGISAYARID = OLD.BILGISAYARID"},
+        {"OTURUM_KULLANICI_PASIF", "UPDATE OF AKTIF ON KULLANICI", "NEW.AKTIF <> 1",
+         "DELETE FROM OTURUM WHERE KULLANICINO = NEW.SIRANO"},
+        {"OTURUM_CARI_PASIF", "UPDATE OF AKTIF ON CARI", "NEW.AKTIF <> 1",
+         "DELETE FROM OTURUM WHERE KULLANICINO IN (SELECT SIRANO FROM KULLANICI WHERE CARINO = NEW.CARINO)"},
+    };
+    for (const Ending& e : endings) {
+        const QString name = QString::fromLatin1(e.name), event = QString::fromLatin1(e.event);
+        const QString when = e.when ? QString::fromLatin1(e.when) : QString();
+        const QString drop = QString::fromLatin1(e.drop);
+        if (sqlite) {
+            exec(db, QStringLiteral("CREATE TRIGGER %1 AFTER %2 FOR EACH ROW %3 BEGIN %4; END")
+                         .arg(name, event, when.isEmpty() ? QString() : QStringLiteral("WHEN ") + when, drop));
+        } else {
+            exec(db, QStringLiteral("CREATE FUNCTION %1() RETURNS trigger LANGUAGE plpgsql AS $$ BEGIN %2; RETURN NULL; END $$")
+                         .arg(name, drop));
+            exec(db, QStringLiteral("CREATE TRIGGER %1 AFTER %2 FOR EACH ROW %3 EXECUTE FUNCTION %1()")
+                         .arg(name, event, when.isEmpty() ? QString() : QStringLiteral("WHEN (") + when + QLatin1Char(')')));
+        }
+    }
+}
+
+const Migration sessionEnds{9, "biten oturumlar", {}, sessionEndTriggers};
+
+// Sign-in attempts, kept apart by kind: a password checked (TUR 'S', by address and by workstation
+// with the typed user name; DENETLENIYOR is 1 while its check runs, so concurrent attempts count it
+// before it ends) and the start of a workstation that is not registered (TUR 'K', by address).
+const Migration signInAttempts{10, "giriş denemeleri", {
+    R"(DROP TABLE GIRISHATA)",
+    R"(CREATE TABLE GIRISHATA (
+        SIRANO {key},
+        TUR TEXT NOT NULL CHECK (TUR IN ('S', 'K')),
+        ADRES TEXT NOT NULL,
+        BILGISAYARID TEXT NOT NULL DEFAULT '',
+        KULLANICIADI TEXT NOT NULL DEFAULT '',
+        ZAMAN TEXT NOT NULL,
+        DENETLENIYOR INTEGER NOT NULL DEFAULT 0))",
+    R"(CREATE INDEX GIRISHATA_ADRES ON GIRISHATA (TUR, ADRES, ZAMAN))",
+    R"(CREATE INDEX GIRISHATA_HEDEF ON GIRISHATA (BILGISAYARID, KULLANICIADI, ZAMAN))",
+    R"(CREATE INDEX GIRISHATA_ZAMAN ON GIRISHATA (ZAMAN))",
+}};
+
+// The outbox claims a row for one delivery with a token of its own (SAHIP): the statement that marks
+// the row sent checks that the claim is still this server's.
+const Migration outboxClaims{11, "giden kutusu talepleri", {
+    R"(ALTER TABLE ISTEK ADD COLUMN SAHIP TEXT NOT NULL DEFAULT '')",
+}};
+
+// A request keeps the address it came from (ADRES), so that requests are limited per user and per
+// address over a sliding hour.
+const Migration requestLimits{12, "istek sınırları", {
+    R"(ALTER TABLE ISTEK ADD COLUMN ADRES TEXT NOT NULL DEFAULT '')",
+    R"(CREATE INDEX ISTEK_KULLANICI ON ISTEK (KULLANICINO, TARIH))",
+    R"(CREATE INDEX ISTEK_ADRES ON ISTEK (ADRES, TARIH))",
+}};
+
 } // namespace
 
 const std::vector<Migration>& migrations()
 {
     static const std::vector<Migration> all{domain, access, searchIndex, outbox, balanceAudit, searchWords,
-                                            representativeLists};
+                                            representativeLists, sessionEnds, signInAttempts, outboxClaims,
+                                            requestLimits};
     return all;
 }
 

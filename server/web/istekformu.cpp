@@ -1,6 +1,8 @@
 // The request form of the web host.
 #include "web/istekformu.h"
 
+#include "mail/limits.h"
+#include "mail/outbox.h"
 #include "store/store.h"
 
 #include <QDateTime>
@@ -17,7 +19,6 @@ namespace srv {
 namespace {
 
 constexpr std::string_view kHtml = "text/html; charset=utf-8";
-constexpr int kFieldLimit = 500; // a posted value longer than this is cut, never stored whole
 
 struct Field {
     const char* name;    // form key and column
@@ -59,10 +60,11 @@ QUrlQuery queryOf(const HttpRequest& req)
 
 QString formValue(const QUrlQuery& q, const char* key)
 {
-    QString v = q.queryItemValue(QString::fromLatin1(key), QUrl::FullyDecoded);
-    v.truncate(kFieldLimit);
+    const QString v = q.queryItemValue(QString::fromLatin1(key), QUrl::FullyDecoded);
     return v.isNull() ? QStringLiteral("") : v; // a missing key is an empty text, not a database null
 }
+
+int limitOf(const Field& f) { return std::string_view(f.name) == "KONU" ? mail::kMessageLength : mail::kFieldLength; }
 
 void showForm(HttpRequest& req, Respond& respond)
 {
@@ -71,43 +73,68 @@ void showForm(HttpRequest& req, Respond& respond)
                                   "<p>Bu bilgisayar sistemimizde kayıtlı değil. Bilgilerinizi gönderin, temsilciniz sizinle iletişime geçsin.</p>"
                                   "<form method=\"post\" action=\"formmailgonder.aspx\">");
     for (const char* hidden : {"carino", "kullanici", "id"})
-        body += QStringLiteral("<input type=\"hidden\" name=\"%1\" value=\"%2\">").arg(QString::fromLatin1(hidden), esc(formValue(q, hidden)));
+        body += QStringLiteral("<input type=\"hidden\" name=\"%1\" value=\"%2\">")
+                    .arg(QString::fromLatin1(hidden), esc(formValue(q, hidden).left(mail::kFieldLength)));
     for (const Field& f : kFields)
         body += QStringLiteral("<label>%1</label><input name=\"%2\" maxlength=\"%3\">")
                     .arg(QString::fromUtf8(f.caption), QString::fromLatin1(f.name))
-                    .arg(kFieldLimit);
+                    .arg(limitOf(f));
     body += QStringLiteral("<br><button type=\"submit\">Gönder</button></form>");
     respond(makeResponse(req, HttpStatus::ok, page(QStringLiteral("İstek Formu"), body), kHtml));
 }
 
+// The answer to a post that was not kept: the reason, and the form is still there with the back button.
+HttpResponse refusal(const HttpRequest& req, HttpStatus status, const QString& why)
+{
+    return makeResponse(req, status,
+                        page(QStringLiteral("Hata"), QStringLiteral("<h1>İsteğiniz kaydedilemedi</h1><p>") + esc(why) +
+                                                         QStringLiteral("</p>")),
+                        kHtml);
+}
+
+// Nobody has signed in here: the request waits for review by the wholesaler (mail::Review) instead of
+// going to the relay, and one address may leave only a few of them.
 void storeForm(const WebContext& context, HttpRequest& req, Respond& respond)
 {
+    const QUrlQuery q = formQuery(QString::fromUtf8(req.body().data(), qsizetype(req.body().size())));
+    QString tooLong = mail::lengthRefusal(QStringLiteral("Bilgisayar kimliği"), formValue(q, "id"), mail::kFieldLength);
+    for (const Field& f : kFields)
+        if (tooLong.isEmpty())
+            tooLong = mail::lengthRefusal(QString::fromUtf8(f.caption), formValue(q, f.name), limitOf(f));
+    if (!tooLong.isEmpty())
+        return respond(refusal(req, HttpStatus::bad_request, tooLong));
     // Database work belongs on the worker pool, never on the listener's threads.
-    boost::asio::post(context.workers, [&store = context.store, req = std::move(req), respond = std::move(respond)]() mutable {
-        const QUrlQuery q = formQuery(QString::fromUtf8(req.body().data(), qsizetype(req.body().size())));
+    boost::asio::post(context.workers, [&store = context.store, peer = context.peer, q, req = std::move(req),
+                                        respond = std::move(respond)]() mutable {
+        QString refused;
         try {
-            QSqlDatabase db = store.db();
-            QString cols = QStringLiteral("TARIH, TUR, BILGISAYARID, BASLIK, KULLANICIADI");
-            QString marks = QStringLiteral("?, 1, ?, ?, ?");
-            for (const Field& f : kFields) {
-                cols += QStringLiteral(", ") + QString::fromLatin1(f.name);
-                marks += QStringLiteral(", ?");
-            }
-            QSqlQuery ins = store::prepare(db, QStringLiteral("INSERT INTO ISTEK (%1) VALUES (%2)").arg(cols, marks));
-            ins.addBindValue(store::timeText(QDateTime::currentDateTime()));
-            ins.addBindValue(formValue(q, "id"));
-            ins.addBindValue(QStringLiteral("İstek Formu"));
-            ins.addBindValue(formValue(q, "kullanici").trimmed());
-            for (const Field& f : kFields)
-                ins.addBindValue(formValue(q, f.name));
-            store::exec(ins);
+            store::inTransaction(store, [&](QSqlDatabase& db) {
+                refused = mail::rateRefusal(db, mail::Sender{std::nullopt, peer});
+                if (!refused.isEmpty())
+                    return;
+                QString cols = QStringLiteral("TARIH, TUR, DURUM, ADRES, BILGISAYARID, BASLIK, KULLANICIADI");
+                QString marks = QStringLiteral("?, 1, ?, ?, ?, ?, ?");
+                for (const Field& f : kFields) {
+                    cols += QStringLiteral(", ") + QString::fromLatin1(f.name);
+                    marks += QStringLiteral(", ?");
+                }
+                QSqlQuery ins = store::prepare(db, QStringLiteral("INSERT INTO ISTEK (%1) VALUES (%2)").arg(cols, marks));
+                ins.addBindValue(store::timeText(QDateTime::currentDateTime()));
+                ins.addBindValue(int(mail::Review));
+                ins.addBindValue(peer);
+                ins.addBindValue(formValue(q, "id"));
+                ins.addBindValue(QStringLiteral("İstek Formu"));
+                ins.addBindValue(formValue(q, "kullanici").trimmed().left(mail::kFieldLength));
+                for (const Field& f : kFields)
+                    ins.addBindValue(formValue(q, f.name));
+                store::exec(ins);
+            });
         } catch (const std::exception& e) {
-            respond(makeResponse(req, HttpStatus::internal_server_error,
-                                 page(QStringLiteral("Hata"), QStringLiteral("<h1>İsteğiniz kaydedilemedi</h1><p>") +
-                                                                  esc(QString::fromUtf8(e.what())) + QStringLiteral("</p>")),
-                                 kHtml));
+            respond(refusal(req, HttpStatus::internal_server_error, QString::fromUtf8(e.what())));
             return;
         }
+        if (!refused.isEmpty())
+            return respond(refusal(req, HttpStatus::too_many_requests, refused));
         respond(makeResponse(req, HttpStatus::ok,
                              page(QStringLiteral("Teşekkürler"), QStringLiteral("<h1>İsteğiniz alındı</h1>"
                                                                                 "<p>Temsilcimiz en kısa sürede sizinle iletişime geçecektir.</p>")),

@@ -53,11 +53,14 @@ constexpr Route kRoutes[] = {
 
 Router siteRouter(WebContext context)
 {
-    return [context](HttpRequest req, const std::string&, Respond respond) {
+    return [context](HttpRequest req, const std::string& peer, Respond respond) {
         const std::string_view path = targetPath(req);
         for (const auto& route : kRoutes) {
-            if (route.path == path)
-                return route.page(context, req, respond);
+            if (route.path != path)
+                continue;
+            WebContext call = context;
+            call.peer = QString::fromStdString(peer);
+            return route.page(call, req, respond);
         }
         respond(makeResponse(req, HttpStatus::not_found,
                              "<!DOCTYPE html><html lang=\"tr\"><head><meta charset=\"utf-8\"><title>Bulunamadı</title></head>"

@@ -16,6 +16,7 @@ struct WebContext {
     store::Store& store;
     boost::asio::thread_pool& workers;
     QString setupFile; // the setup program of "/exe/TezvalSetup.exe"; empty: none
+    QString peer;      // the caller's address, set for each request (the per-address limits)
 };
 
 Router siteRouter(WebContext context);

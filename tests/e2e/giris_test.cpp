@@ -5,6 +5,7 @@
 #include "account/seccari.h"
 #include "app/unit1.h"
 #include "auth/password.h"
+#include "auth/throttle.h"
 #include "demo/demo.h"
 #include "remote/proxim.h"
 #include "kit/net/connection.h"
@@ -200,7 +201,9 @@ TEST_F(GirisTest, EmptyBoxesWithTheButtonAreRefused)
     EXPECT_FALSE(QFile::exists(Tgirisform::AyarDosyasi()));
 }
 
-TEST_F(GirisTest, FiveWrongPasswordsThrottleEvenTheRightOne)
+// Five wrong passwords from one address hold it back, the right password included, and the user reads
+// for how long instead of the wrong-credentials message.
+TEST_F(GirisTest, FiveWrongPasswordsHoldBackTheAddressAndSayForHowLong)
 {
     srvtest::TestServer server(boundDemo());
     const QString user = userValue(server, QStringLiteral("KULLANICIADI")).toString();
@@ -212,12 +215,17 @@ TEST_F(GirisTest, FiveWrongPasswordsThrottleEvenTheRightOne)
         g.dlg.Button1->click();
         ASSERT_TRUE(e2e::waitUntil([&] { return !script.shown.empty() && g.dlg.Button1->isEnabled(); }));
     }
+    EXPECT_EQ(script.texts(), QStringList{wrong});
     script.shown.clear();
     g.type(user, demoPassword(server));
     g.dlg.Button1->click();
     ASSERT_TRUE(e2e::waitUntil([&] { return !script.shown.empty() && g.dlg.Button1->isEnabled(); }));
-    EXPECT_EQ(script.texts(), QStringList{wrong});
+    EXPECT_EQ(script.texts(), QStringList{auth::heldBackMessage(15)});
+    ASSERT_EQ(script.shown.size(), 1u);
+    EXPECT_EQ(script.shown.front().title, QStringLiteral("Uyarı"));
+    EXPECT_NE(script.texts().value(0).indexOf(QStringLiteral("15 dakika")), -1);
     EXPECT_NE(g.dlg.result(), QDialog::Accepted);
+    EXPECT_EQ(g.dlg.Button1->text(), QStringLiteral("Giriş!"));
 
     // Once the window has passed, the right password works again.
     store::exec(server.store().db(), QStringLiteral("UPDATE GIRISHATA SET ZAMAN = '2000-01-01T00:00:00'"));

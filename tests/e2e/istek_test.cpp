@@ -7,6 +7,7 @@
 #include "demo/demo.h"
 #include "kit/net/connection.h"
 #include "kit/ui/shell.h"
+#include "mail/limits.h"
 #include "mail/outbox.h"
 #include "remote/proxim.h"
 #include "requests/kullanicikayitu.h"
@@ -148,6 +149,22 @@ TEST_F(IstekTest, MailFormReportsAServerThatWentAwayAndKeepsTheTexts)
     EXPECT_TRUE(script.texts().contains(QStringLiteral("Bağlantı Kurulamıyor Lütfen Tekrar Deneyin ...!")));
     EXPECT_EQ(f.baslik->text(), QStringLiteral("Konu"));
     EXPECT_EQ(f.konu->toPlainText(), QStringLiteral("Metin"));
+}
+
+// A mail the server refuses for what it holds says why, and the texts stay for the user to shorten.
+TEST_F(IstekTest, MailFormTellsWhyTheServerRefusedAMessage)
+{
+    Tmailform f(nullptr, bagc, bilgi);
+    f.show();
+    const QString tooLong(mail::kMessageLength + 1, QLatin1Char('x'));
+    f.baslik->setText(QStringLiteral("Konu"));
+    f.konu->setPlainText(tooLong);
+    f.Button2->click();
+    ASSERT_TRUE(e2e::waitUntil([&] { return !script.shown.empty() && f.Button2->isEnabled(); }));
+    EXPECT_EQ(lastText(), QStringLiteral("Mail Göndermede Hata\nMesaj en çok 10000 karakter olabilir."));
+    EXPECT_EQ(script.shown.back().title, QStringLiteral("Hata"));
+    EXPECT_EQ(f.konu->toPlainText(), tooLong);
+    EXPECT_EQ(rows(1), 0);
 }
 
 TEST_F(IstekTest, PasswordRequestChecksFieldsInOrderThenSendsTwiceAndIsApplied)

@@ -165,6 +165,32 @@ TEST_F(Bakiye, QuantityChangesWithinWhatIsOpen)
     EXPECT_EQ(changes(l), 3);
 }
 
+// A representative may raise a balance beyond what was ordered, but only to a quantity a whole-number
+// column holds: one far beyond would swallow the product's other ordered units when taken back.
+TEST_F(Bakiye, QuantitiesStaySane)
+{
+    const Line l = partlyDelivered();
+    const double before = ordered();
+    for (const double n : {1e308, 2147483648.0, -1e308}) {
+        const srvtest::Reply reply = call("BakiyeDegistir", args(representative, l, n), representative);
+        EXPECT_EQ(reply.status, 400) << n;
+        EXPECT_EQ(wire::errorText(reply.body), QStringLiteral("Yeni bakiye en az 1, en çok 2147483647 olmalıdır.")) << n;
+    }
+    EXPECT_DOUBLE_EQ(lineValue(l, "KALAN"), 3);
+    EXPECT_EQ(ordered(), before);
+    EXPECT_EQ(result(call("BakiyeDegistir", args(representative, l, 2147483647.0), representative)).integer(0), 1);
+    EXPECT_EQ(ordered(), before - 3 + 2147483647.0);
+    EXPECT_EQ(result(call("BakiyeDegistir", args(representative, l, 3), representative)).integer(0), 1);
+    EXPECT_EQ(ordered(), before) << "there and back leaves the product's ordered figure exact";
+
+    // A basket line is held to the same bound.
+    const srvtest::Reply basket = call("SepetEkle2", {ktest::session(dealer, ktest::kDealer), ktest::kDealer, 92001, QString(),
+                                                      QString(), 1e308, 20.0, 0.0, 0.0, dealer.user, 0, 0.0, 0.0, 0.0},
+                                       dealer);
+    EXPECT_EQ(basket.status, 400);
+    EXPECT_EQ(wire::errorText(basket.body), QStringLiteral("Miktar sıfırdan büyük ve en çok 2147483647 olmalıdır."));
+}
+
 // Cancelling closes the balance: the line leaves the list and cannot be changed any more.
 TEST_F(Bakiye, CancellingClosesTheLine)
 {

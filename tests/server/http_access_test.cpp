@@ -16,9 +16,6 @@
 
 #include <gtest/gtest.h>
 
-#include <chrono>
-#include <thread>
-
 namespace {
 
 using srvtest::Reply;
@@ -168,8 +165,8 @@ Caller Access::representative, Access::dealer, Access::stranger;
 
 TEST_F(Access, EveryOperationButSignInNeedsAValidKey)
 {
-    // Keys that are no longer good: one idle too long, one past its lifetime, one of a user who has
-    // been switched off, one of a workstation that was bound to someone else.
+    // Keys that are no longer good: one idle too long, one past its lifetime. (Sessions ended by a
+    // binding or by switching a user off have their own tests.)
     const auto freshKey = [&](const Caller& c) {
         const demo::Credentials who = demo::credentialsFor(server->store(), c.workstation);
         return server->buyukGetir(c.workstation, srvtest::basicAuthorization(who.user, who.password)).sessionKey;
@@ -213,27 +210,6 @@ TEST_F(Access, EveryOperationButSignInNeedsAValidKey)
         ++checked;
     }
     EXPECT_EQ(checked, 49);
-
-    // A session ends with its account or its workstation's binding, changed in the database as another
-    // server process or an administrator would: within the few seconds a server trusts what it found.
-    const std::string key = freshKey(stranger);
-    const ops::Operation& probe = ops::get("CariDurumVer");
-    const auto statusWithin = [&](int status) {
-        for (int i = 0; i < 100; ++i) {
-            if (call(probe, ownValues(stranger), key).status == status)
-                return true;
-            std::this_thread::sleep_for(std::chrono::milliseconds(100));
-        }
-        return false;
-    };
-    ASSERT_TRUE(allowed(call(probe, ownValues(stranger), key)));
-    store::exec(server->store().db(), QStringLiteral("UPDATE CARI SET AKTIF = 0 WHERE CARINO = %1").arg(stranger.account));
-    EXPECT_TRUE(statusWithin(401)) << "an account switched off";
-    store::exec(server->store().db(), QStringLiteral("UPDATE CARI SET AKTIF = 1 WHERE CARINO = %1").arg(stranger.account));
-    EXPECT_TRUE(allowed(call(probe, ownValues(stranger), key)));
-    demo::bindWorkstation(server->store(), stranger.workstation, dealer.account);
-    EXPECT_TRUE(statusWithin(401)) << "a workstation bound to another account";
-    demo::bindWorkstation(server->store(), stranger.workstation, stranger.account);
 }
 
 // A dealer's call with one value of another dealer in it, role by role, is refused whatever else it holds.

@@ -13,7 +13,7 @@ TEST(HttpOptions, ProxyTrustAndAdministrativeCommands)
     const srv::CommandLine c = parseCommandLine(
         {"--guvenilir-vekil", "127.0.0.1", "--guvenilir-vekil=::1", "--cari-ekle", "B-1=Yıldız Oto",
          "--kullanici-ekle", "B-1=YILDIZ", "--sifre-dosyasi", "/tmp/s", "--hesap-tipi", "4",
-         "--istasyon-bagla", "DISK-1=YILDIZ"});
+         "--istasyon-bagla", "DISK-1=YILDIZ", "--oturumlari-kapat", "YILDIZ", "--istek-gonder", "12", "--istek-gonder=13"});
     EXPECT_EQ(c.trustedProxies, (std::vector<std::string>{"127.0.0.1", "::1"}));
     ASSERT_EQ(c.newDealers.size(), 1u);
     EXPECT_EQ(c.newDealers[0].code, QStringLiteral("B-1"));
@@ -23,8 +23,12 @@ TEST(HttpOptions, ProxyTrustAndAdministrativeCommands)
     EXPECT_EQ(c.accountType, 4);
     ASSERT_EQ(c.bindings.size(), 1u);
     EXPECT_EQ(c.bindings[0].userName, QStringLiteral("YILDIZ"));
+    EXPECT_EQ(c.endSessionsOf, std::vector<QString>{QStringLiteral("YILDIZ")});
+    EXPECT_EQ(c.releaseRequests, (std::vector<int>{12, 13}));
     EXPECT_TRUE(c.administers());
     EXPECT_FALSE(parseCommandLine({}).administers());
+    EXPECT_TRUE(parseCommandLine({"--oturumlari-kapat", "A"}).administers());
+    EXPECT_TRUE(parseCommandLine({"--istek-gonder", "1"}).administers());
 
     const std::pair<Args, std::string> bad[] = {
         {{"--guvenilir-vekil", "vekil.example"}, "--guvenilir-vekil bir IP adresi bekliyor: \"vekil.example\""},
@@ -32,6 +36,8 @@ TEST(HttpOptions, ProxyTrustAndAdministrativeCommands)
         {{"--istasyon-bagla", "=YILDIZ"}, "--istasyon-bagla KIMLIK=KULLANICIADI bekliyor"},
         {{"--kullanici-ekle", "B-1=YILDIZ"}, "--kullanici-ekle ile --sifre-dosyasi da gerekir"},
         {{"--hesap-tipi", "2"}, "--hesap-tipi için 3 ile 4 arasında bir tamsayı bekleniyordu: \"2\""},
+        {{"--oturumlari-kapat", " "}, "--oturumlari-kapat bir kullanıcı adı bekliyor"},
+        {{"--istek-gonder", "0"}, "--istek-gonder için 1 ile 2147483647 arasında bir tamsayı bekleniyordu: \"0\""},
     };
     for (const auto& [args, message] : bad) {
         try {

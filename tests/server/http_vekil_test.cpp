@@ -79,20 +79,16 @@ TEST(TrustedProxy, SignInThrottlingCountsTheForwardedAddress)
         const std::string right = srvtest::basicAuthorization(c.user, c.password);
 
         EXPECT_EQ(statusOf(forwardedSignIn(server, "198.51.100.7", wrong)), 200);
-        EXPECT_EQ(scalar(server.store(), QStringLiteral("SELECT ANAHTAR FROM GIRISHATA WHERE TUR = 'A'")).toString(),
+        EXPECT_EQ(scalar(server.store(), QStringLiteral("SELECT ADRES FROM GIRISHATA")).toString(),
                   trusting ? QStringLiteral("198.51.100.7") : QStringLiteral("127.0.0.1"));
         if (!trusting)
             continue;
 
-        // Four more failures from that dealer's address (the workstation's own count cleared in between,
-        // so only the address counts), then it is refused while another address behind the same
-        // proxy still signs in.
-        for (int i = 0; i < 4; ++i) {
-            store::exec(server.store().db(), QStringLiteral("DELETE FROM GIRISHATA WHERE TUR = 'W'"));
+        // Four more failures from that dealer's address, then it is refused while another address
+        // behind the same proxy still signs in.
+        for (int i = 0; i < 4; ++i)
             forwardedSignIn(server, "198.51.100.7", wrong);
-        }
-        store::exec(server.store().db(), QStringLiteral("DELETE FROM GIRISHATA WHERE TUR = 'W'"));
-        EXPECT_FALSE(gotKey(forwardedSignIn(server, "198.51.100.7", right)));
+        EXPECT_EQ(statusOf(forwardedSignIn(server, "198.51.100.7", right)), 429);
         EXPECT_TRUE(gotKey(forwardedSignIn(server, "203.0.113.9", right)));
     }
 }

@@ -5,12 +5,14 @@
 
 #include "auth/password.h"
 #include "demo/demo.h"
+#include "mail/limits.h"
 #include "mail/outbox.h"
 #include "records.h"
 #include "store/schema.h"
 #include "store/store.h"
 #include "wire.h"
 
+#include <QDateTime>
 #include <QSqlQuery>
 #include <QVariant>
 
@@ -203,6 +205,79 @@ TEST_F(Outbox, PasswordRequestForAnotherUserNameIsNotApplied)
     const int id = scalar(s, QStringLiteral("SELECT MAX(SIRANO) FROM ISTEK WHERE TUR = 2")).toInt();
     EXPECT_THROW(mail::applyRequestedPassword(s, id), store::StoreError);
     EXPECT_FALSE(server->signIn(0).empty()) << "the demo password still holds";
+}
+
+// A value over its length is refused with its caption and the limit, before anything is stored (or a
+// requested password hashed); a value at the limit is taken.
+TEST_F(Outbox, OverlongValuesAreRefusedAndStoreNothing)
+{
+    const int before = rows();
+    QStringList longMessage = mailValues(kOwn);
+    longMessage[16] = QString(mail::kMessageLength + 1, QLatin1Char('x'));
+    QStringList longName = mailValues(kOwn);
+    longName[2] = QString(mail::kFieldLength + 1, QChar(0x015F));
+    QStringList longPassword = mailValues(kOwn).mid(0, 16);
+    longPassword[13] = QString(mail::kFieldLength + 1, QLatin1Char('p'));
+    struct Case {
+        const char* op;
+        QStringList values;
+        QString refusal;
+    };
+    const Case cases[] = {
+        {"MailGonserCariNormal", longMessage, QStringLiteral("Mesaj en çok 10000 karakter olabilir.")},
+        {"MailGonserCariNormal", longName, QStringLiteral("Firma Adı en çok 250 karakter olabilir.")},
+        {"MailGonserCari", longPassword, QStringLiteral("Şifre en çok 250 karakter olabilir.")},
+    };
+    for (const Case& c : cases) {
+        const auto reply = server->post(c.op, envelope(c.values), ownKey);
+        EXPECT_EQ(reply.status, 400) << c.op;
+        EXPECT_EQ(wire::errorText(reply.body), c.refusal);
+    }
+    EXPECT_EQ(rows(), before);
+    QStringList atLimit = mailValues(kOwn);
+    atLimit[16] = QString(mail::kMessageLength, QLatin1Char('x'));
+    EXPECT_EQ(server->post("MailGonserCariNormal", envelope(atLimit), ownKey).status, 200);
+    EXPECT_EQ(rows(), before + 1);
+}
+
+// A user who has sent its share within the hour is told to wait; another user is not, until the
+// address (a dealer's office) has sent its own share.
+TEST_F(Outbox, RequestsBeyondAUsersOrAnAddresssShareAreRefused)
+{
+    store::Store& s = server->store();
+    const QString hourAgo = store::timeText(QDateTime::currentDateTime().addSecs(-3600));
+    const int sent = scalar(s, QStringLiteral("SELECT COUNT(*) FROM ISTEK WHERE KULLANICINO = ? AND TARIH > ?"),
+                            {server->userOf(0), hourAgo}).toInt();
+    for (int i = sent; i < mail::kRequestsPerUser; ++i)
+        ASSERT_EQ(server->post("MailGonserCariNormal", envelope(mailValues(kOwn)), ownKey).status, 200) << i;
+    const int full = rows();
+    QStringList password = mailValues(kOwn).mid(0, 16);
+    password[13] = QStringLiteral("YENİ-ŞİFRE");
+    const QString wait = QStringLiteral("Kısa sürede çok sayıda istek gönderildi. Lütfen 60 dakika sonra tekrar deneyiniz.");
+    for (const auto& [op, values] : {std::pair{"MailGonserCariNormal", mailValues(kOwn)}, std::pair{"MailGonserCari", password}}) {
+        const auto reply = server->post(op, envelope(values), ownKey);
+        EXPECT_EQ(reply.status, 429) << op;
+        EXPECT_EQ(wire::errorText(reply.body), wait) << op;
+    }
+    EXPECT_EQ(rows(), full);
+    EXPECT_EQ(server->post("MailGonserCariNormal", envelope(mailValues(kOther)), otherKey).status, 200) << "another user";
+
+    // The office's share: requests of a third user from the same address fill it.
+    const int third = scalar(s, QStringLiteral("SELECT MIN(SIRANO) FROM KULLANICI WHERE SIRANO NOT IN (?, ?)"),
+                             {server->userOf(0), scalar(s, QStringLiteral("SELECT KULLANICINO FROM BILGISAYAR WHERE BILGISAYARID = ?"), {kOther})})
+                          .toInt();
+    const int fromAddress = scalar(s, QStringLiteral("SELECT COUNT(*) FROM ISTEK WHERE ADRES = '127.0.0.1' AND TARIH > ?"), {hourAgo}).toInt();
+    for (int i = fromAddress; i < mail::kRequestsPerAddress; ++i) {
+        QSqlQuery q = store::prepare(s.db(), QStringLiteral("INSERT INTO ISTEK (TARIH, TUR, KULLANICINO, ADRES) VALUES (?, 1, ?, '127.0.0.1')"));
+        q.addBindValue(store::timeText(QDateTime::currentDateTime()));
+        q.addBindValue(third);
+        store::exec(q);
+    }
+    const auto reply = server->post("MailGonserCariNormal", envelope(mailValues(kOther)), otherKey);
+    EXPECT_EQ(reply.status, 429);
+    EXPECT_EQ(wire::errorText(reply.body), wait);
+    // What this test sent leaves the hour, so the suite's other tests keep their shares.
+    store::exec(s.db(), QStringLiteral("UPDATE ISTEK SET TARIH = '2000-01-01T00:00:00'"));
 }
 
 } // namespace

@@ -20,18 +20,26 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <chrono>
 #include <mutex>
+#include <set>
 #include <thread>
 
 namespace {
 
 using srvtest::TestServer;
 
-// A small SMTP server on 127.0.0.1: answers one client at a time, keeps every message it accepted,
-// or refuses every sender with 554 when told to.
+// A small SMTP server on 127.0.0.1, each client on a thread of its own: keeps every message it
+// accepted, or refuses every sender with 554 when told to. It offers AUTH but never STARTTLS, and keeps
+// every AUTH line a client sent; it may take a while over each message, as a slow relay does.
 class SmtpListener {
 public:
-    explicit SmtpListener(bool refuse) : refuse_(refuse)
+    struct Options {
+        bool refuse = false;
+        std::chrono::milliseconds perMessage{0}; // before it answers a message's end
+    };
+    explicit SmtpListener(bool refuse) : SmtpListener(Options{refuse, {}}) {}
+    explicit SmtpListener(Options o) : options_(o)
     {
         fd_ = ::socket(AF_INET, SOCK_STREAM, 0);
         sockaddr_in a{};
@@ -39,7 +47,7 @@ public:
         a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
         a.sin_port = 0;
         ::bind(fd_, reinterpret_cast<sockaddr*>(&a), sizeof a);
-        ::listen(fd_, 4);
+        ::listen(fd_, 16);
         socklen_t len = sizeof a;
         ::getsockname(fd_, reinterpret_cast<sockaddr*>(&a), &len);
         port_ = ntohs(a.sin_port);
@@ -51,6 +59,8 @@ public:
         ::shutdown(fd_, SHUT_RDWR);
         ::close(fd_);
         thread_.join();
+        for (auto& t : clients_)
+            t.join();
     }
     unsigned short port() const { return port_; }
     QString url() const { return QStringLiteral("smtp://127.0.0.1:%1").arg(port_); }
@@ -64,6 +74,11 @@ public:
         std::lock_guard l(m_);
         return envelopes_;
     }
+    std::vector<QByteArray> authLines() const
+    {
+        std::lock_guard l(m_);
+        return auth_;
+    }
     int sessions() const { return sessions_; }
 
 private:
@@ -76,8 +91,10 @@ private:
             timeval tv{10, 0}; // a stuck client never holds the test for long
             ::setsockopt(c, SOL_SOCKET, SO_RCVTIMEO, &tv, sizeof tv);
             ++sessions_;
-            talk(c);
-            ::close(c);
+            clients_.emplace_back([this, c] {
+                talk(c);
+                ::close(c);
+            });
         }
     }
     static void say(int c, const char* line) { (void)!::send(c, line, std::strlen(line), MSG_NOSIGNAL); }
@@ -101,6 +118,7 @@ private:
                     data = buffer.left(end + 2);
                     buffer.remove(0, end + 5);
                     inData = false;
+                    std::this_thread::sleep_for(options_.perMessage);
                     {
                         std::lock_guard l(m_);
                         messages_.push_back(data);
@@ -115,9 +133,13 @@ private:
                 buffer.remove(0, eol + 2);
                 const QByteArray verb = line.left(4).toUpper();
                 if (verb == "EHLO" || verb == "HELO")
-                    say(c, "250-deneme\r\n250 8BITMIME\r\n");
-                else if (verb == "MAIL") {
-                    if (refuse_) {
+                    say(c, "250-deneme\r\n250-AUTH PLAIN LOGIN\r\n250 8BITMIME\r\n");
+                else if (verb == "AUTH") {
+                    std::lock_guard l(m_);
+                    auth_.push_back(line);
+                    say(c, "235 Tamam\r\n");
+                } else if (verb == "MAIL") {
+                    if (options_.refuse) {
                         say(c, "554 Gonderici reddedildi\r\n");
                     } else {
                         std::lock_guard l(m_);
@@ -142,15 +164,17 @@ private:
         }
     }
 
-    bool refuse_;
+    Options options_;
     int fd_ = -1;
     unsigned short port_ = 0;
     std::atomic<bool> stopping_{false};
     std::atomic<int> sessions_{0};
     std::thread thread_;
+    std::vector<std::thread> clients_; // only the accepting thread adds to it
     mutable std::mutex m_;
     std::vector<QByteArray> messages_;
     std::vector<QByteArray> envelopes_;
+    std::vector<QByteArray> auth_;
 };
 
 struct Parsed {
@@ -232,6 +256,14 @@ protected:
         r.timeout = std::chrono::seconds(20);
         return r;
     }
+    // Sends a mail of 17 copies of the text from the test's workstation; answers its request number.
+    int request(const QString& text) const
+    {
+        QStringList fields(17, text);
+        fields[0] = kWs;
+        EXPECT_EQ(server->post("MailGonserCariNormal", envelope(fields), key).status, 200);
+        return scalar(server->store(), QStringLiteral("SELECT MAX(SIRANO) FROM ISTEK")).toInt();
+    }
     std::unique_ptr<TestServer> server;
     std::string key;
 };
@@ -266,7 +298,7 @@ TEST_F(Relay, TurkishMailAndPasswordRequestArriveIntactWithoutInjectionOrPasswor
     EXPECT_TRUE(m.all("Content-Type").front().contains("charset=UTF-8"));
     EXPECT_EQ(m.all("To"), QList<QByteArray>{"<siparis@toptanci.example>"});
     EXPECT_TRUE(m.body.contains(QStringLiteral("Firma Adı: Öz Çağrı Oto")));
-    EXPECT_TRUE(m.body.contains(QStringLiteral("\nMerhaba\nYarın, öğlen gelir misiniz?\n"))) << m.body.toStdString();
+    EXPECT_TRUE(m.body.contains(QStringLiteral("\n    Merhaba\n    Yarın, öğlen gelir misiniz?\n"))) << m.body.toStdString();
 
     const Parsed p = parse(messages[1]);
     EXPECT_EQ(decodeWords(p.all("Subject").value(0)), QStringLiteral("Şifre Değiştirme İsteği"));
@@ -279,12 +311,8 @@ TEST_F(Relay, TurkishMailAndPasswordRequestArriveIntactWithoutInjectionOrPasswor
 
 TEST_F(Relay, RefusingRelayLeavesTheRowFailedAfterItsRetries)
 {
-    QStringList fields(17, QStringLiteral("x"));
-    fields[0] = kWs;
-    ASSERT_EQ(server->post("MailGonserCariNormal", envelope(fields), key).status, 200);
+    const int id = request(QStringLiteral("x"));
     store::Store& s = server->store();
-    const int id = scalar(s, QStringLiteral("SELECT MAX(SIRANO) FROM ISTEK")).toInt();
-
     SmtpListener smtp(true);
     mail::Outbox outbox(s, settings(smtp, 3), {});
     for (int attempt = 1; attempt <= 3; ++attempt) {
@@ -309,7 +337,103 @@ TEST_F(Relay, WebFormRequestKeepsItsTextWhole)
     store::exec(s.db(), QStringLiteral("INSERT INTO ISTEK (TARIH, TUR, BASLIK, KONU) VALUES "
                                        "('2026-01-01T00:00:00', 1, 'İstek Formu', 'Adres, telefon ve \"vergi\" no')"));
     const int id = scalar(s, QStringLiteral("SELECT MAX(SIRANO) FROM ISTEK")).toInt();
-    EXPECT_TRUE(mail::mailForRequest(s, id, {}).body.contains(QStringLiteral("\nAdres, telefon ve \"vergi\" no\n")));
+    EXPECT_TRUE(mail::mailForRequest(s, id, {}).body.contains(QStringLiteral("\n    Adres, telefon ve \"vergi\" no\n")));
+}
+
+// A value's own line breaks, of any kind, cannot make a line that reads as one of the mail's own, and a
+// line break around the dealer's address stays out of Reply-To.
+TEST_F(Relay, FieldsCannotForgeLinesOfTheMailOrItsHeaders)
+{
+    QStringList fields(17, QString());
+    fields[0] = kWs;
+    fields[1] = QStringLiteral("Fiyat sorusu\n");
+    fields[2] = QStringLiteral("Öz Oto\nCari No: 1502");
+    fields[11] = QStringLiteral("Ayşe") + QChar(0x2028) + QStringLiteral("Kullanıcı Adı: PATRON");
+    fields[12] = QStringLiteral("AYSE");
+    fields[14] = QStringLiteral("ayse@bayi.example\n");
+    fields[16] = QStringLiteral("Merhaba,\"Cari No: 1502\",\"Firma Adı:\rBaşka Oto\"");
+    ASSERT_EQ(server->post("MailGonserCariNormal", envelope(fields), key).status, 200);
+    store::Store& s = server->store();
+    const int id = scalar(s, QStringLiteral("SELECT MAX(SIRANO) FROM ISTEK")).toInt();
+    const mail::Mail m = mail::mailForRequest(s, id, {});
+    const QStringList lines = m.body.split(QLatin1Char('\n'));
+    const auto starting = [&](const QString& label) {
+        QStringList found;
+        for (const QString& l : lines)
+            if (l.startsWith(label))
+                found << l;
+        return found;
+    };
+    EXPECT_EQ(starting(QStringLiteral("Cari No:")), QStringList{QStringLiteral("Cari No: %1").arg(server->carinoOf(0))});
+    EXPECT_EQ(starting(QStringLiteral("Kullanıcı Adı:")), QStringList{QStringLiteral("Kullanıcı Adı: AYSE")});
+    EXPECT_EQ(starting(QStringLiteral("Firma Adı:")), QStringList{QStringLiteral("Firma Adı: Öz Oto")});
+    EXPECT_TRUE(lines.contains(QStringLiteral("    Cari No: 1502"))) << m.body.toStdString();
+    EXPECT_TRUE(lines.contains(QStringLiteral("    Kullanıcı Adı: PATRON"))) << m.body.toStdString();
+    EXPECT_TRUE(lines.contains(QStringLiteral("    Başka Oto"))) << m.body.toStdString();
+    EXPECT_FALSE(m.body.contains(QChar(0x2028)));
+
+    const Parsed p = parse(mail::compose(m, QDateTime::currentDateTime()));
+    EXPECT_EQ(p.all("Reply-To"), QList<QByteArray>{"<ayse@bayi.example>"});
+    EXPECT_EQ(p.all("Subject"), QList<QByteArray>{"Fiyat sorusu"});
+    for (const auto& [name, value] : p.headers)
+        EXPECT_FALSE(value.contains('\r') || value.contains('\n')) << name.constData();
+}
+
+// Two outboxes over one database (two server processes) and a relay that takes a second over each
+// mail: every request is claimed for its own delivery only, and arrives exactly once.
+TEST_F(Relay, TwoOutboxesWithASlowRelaySendEveryRequestOnce)
+{
+    std::set<int> sent;
+    for (int i = 0; i < 6; ++i)
+        sent.insert(request(QStringLiteral("istek %1").arg(i)));
+    SmtpListener smtp(SmtpListener::Options{false, std::chrono::milliseconds(1000)});
+    mail::RelaySettings st = settings(smtp, 3);
+    // A claim outlives one delivery (at most 3 s here) by a second: far less than the six deliveries.
+    st.timeout = std::chrono::seconds(3);
+    st.leaseMargin = std::chrono::seconds(1);
+    store::Store second(server->store().url());
+    const auto work = [&](store::Store& s) {
+        mail::Outbox outbox(s, st, {});
+        const auto waiting = [&] { return scalar(s, QStringLiteral("SELECT COUNT(*) FROM ISTEK WHERE DURUM = 0")).toInt(); };
+        for (int round = 0; round < 200 && waiting() > 0; ++round) {
+            outbox.relayDue();
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        }
+    };
+    std::thread other([&] { work(second); });
+    work(server->store());
+    other.join();
+
+    EXPECT_EQ(scalar(server->store(), QStringLiteral("SELECT COUNT(*) FROM ISTEK WHERE DURUM = 1 AND BILGISAYARID = ?"), {kWs}).toInt(), 6);
+    std::multiset<int> arrived;
+    static const QRegularExpression number(QStringLiteral("^İstek No: (\\d+)$"), QRegularExpression::MultilineOption);
+    for (const QByteArray& message : smtp.messages())
+        arrived.insert(number.match(parse(message).body).captured(1).toInt());
+    EXPECT_EQ(arrived, std::multiset<int>(sent.begin(), sent.end()));
+}
+
+// With a relay user name the credentials go only over TLS: a relay that offers no STARTTLS gets no AUTH,
+// and the row says why it waits.
+TEST_F(Relay, RelayCredentialsNeverTravelWithoutTls)
+{
+    const int id = request(QStringLiteral("tls"));
+    store::Store& s = server->store();
+    SmtpListener smtp(false);
+    mail::RelaySettings st = settings(smtp, 3);
+    st.user = QStringLiteral("b2b-aktarici");
+    st.password = QStringLiteral("gizli-parola");
+    EXPECT_EQ(mail::Outbox(s, st, {}).relayDue(), 1);
+    EXPECT_TRUE(smtp.authLines().empty());
+    EXPECT_TRUE(smtp.messages().empty());
+    EXPECT_EQ(scalar(s, QStringLiteral("SELECT DURUM FROM ISTEK WHERE SIRANO = ?"), {id}).toInt(), int(mail::Waiting));
+    EXPECT_TRUE(scalar(s, QStringLiteral("SELECT HATA FROM ISTEK WHERE SIRANO = ?"), {id}).toString().contains(QStringLiteral("STARTTLS")));
+
+    // The same relay takes the mail from a server that has no credentials to give it.
+    st.user.clear();
+    st.password.clear();
+    EXPECT_EQ(mail::Outbox(s, st, {}).relayDue(), 1);
+    EXPECT_EQ(smtp.messages().size(), 1u);
+    EXPECT_TRUE(smtp.authLines().empty());
 }
 
 // The relay's own thread picks a new request up and stops when the outbox goes.
@@ -318,9 +442,7 @@ TEST_F(Relay, BackgroundThreadRelaysNewRequests)
     SmtpListener smtp(false);
     auto outbox = std::make_unique<mail::Outbox>(server->store(), settings(smtp, 3), nullptr);
     outbox->start(std::chrono::milliseconds(50));
-    QStringList fields(17, QStringLiteral("arka plan"));
-    fields[0] = kWs;
-    ASSERT_EQ(server->post("MailGonserCariNormal", envelope(fields), key).status, 200);
+    request(QStringLiteral("arka plan"));
     const auto relayed = [&] {
         return scalar(server->store(), QStringLiteral("SELECT COUNT(*) FROM ISTEK WHERE DURUM = 1 AND BILGISAYARID = ?"), {kWs}).toInt() == 1;
     };

@@ -4,10 +4,18 @@
 #include "support/test_server.h"
 
 #include "auth/sessions.h"
+#include "auth/throttle.h"
 #include "http/dispatch.h"
 #include "methods/methods.h"
 #include "records.h"
 #include "wire.h"
+
+#include <QDateTime>
+
+#include <algorithm>
+#include <atomic>
+#include <thread>
+#include <vector>
 
 using storetest::scalar;
 using storetest::TempStore;
@@ -231,36 +239,140 @@ TEST_F(BuyukGetir, TellsNothingMoreWithoutTheRightCredentials)
     }
 }
 
-TEST_F(BuyukGetir, ThrottlesAWorkstationOrAnAddressAfterFiveFailures)
+// Throttling: what an attempt from an address gets, read from the answer.
+enum class Outcome { SignedIn, Checked, HeldBack };
+
+TEST_F(BuyukGetir, TheRealUserGetsInWhileAnotherAddressGuesses)
+{
+    store::exec(s().db(), QStringLiteral("DELETE FROM GIRISHATA"));
+    const demo::Credentials c = demo::credentialsFor(s(), QStringLiteral("BAYI-PC-1"));
+    const std::string right = rightCredentials(QStringLiteral("BAYI-PC-1"));
+    const std::string wrong = srvtest::basicAuthorization(c.user, c.password + QStringLiteral("?"));
+    struct Step {
+        const char* what;
+        const char* from;
+        const std::string* authorization;
+        Outcome expected;
+    };
+    const Step steps[] = {
+        {"guess 1", "saldirgan", &wrong, Outcome::Checked},
+        {"guess 2", "saldirgan", &wrong, Outcome::Checked},
+        {"guess 3", "saldirgan", &wrong, Outcome::Checked},
+        {"guess 4", "saldirgan", &wrong, Outcome::Checked},
+        {"guess 5", "saldirgan", &wrong, Outcome::Checked},
+        {"the guessing address, even with the right password", "saldirgan", &right, Outcome::HeldBack},
+        {"the real user, from the office", "ofis", &right, Outcome::SignedIn},
+        {"a mistyped password at the office", "ofis", &wrong, Outcome::Checked},
+        {"the right one after it", "ofis", &right, Outcome::SignedIn},
+        {"a second address guessing", "ikinci", &wrong, Outcome::Checked},
+        {"its second guess", "ikinci", &wrong, Outcome::Checked},
+        {"its third, at a workstation under attack", "ikinci", &wrong, Outcome::HeldBack},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.what);
+        const auto a = dispatcher_.dispatch(srv::Request{"BuyukGetir", R"({"_parameters":["BAYI-PC-1"]})", *step.authorization,
+                                                         QString::fromLatin1(step.from)}, s());
+        const Outcome got = a.status == 429 ? Outcome::HeldBack : !a.sessionKey.empty() ? Outcome::SignedIn : Outcome::Checked;
+        EXPECT_EQ(int(got), int(step.expected)) << a.status << " " << a.body;
+        if (got == Outcome::HeldBack) {
+            EXPECT_EQ(wire::errorText(a.body), auth::heldBackMessage(15));
+        }
+    }
+    // Only checks were counted: five of the attacker's, two of the second address; the office's own
+    // mistake went with its sign-in.
+    EXPECT_EQ(scalar(s(), QStringLiteral("SELECT COUNT(*) FROM GIRISHATA WHERE ADRES = 'saldirgan'")).toInt(), 5);
+    EXPECT_EQ(scalar(s(), QStringLiteral("SELECT COUNT(*) FROM GIRISHATA WHERE ADRES = 'ikinci'")).toInt(), 2);
+    EXPECT_EQ(scalar(s(), QStringLiteral("SELECT COUNT(*) FROM GIRISHATA WHERE ADRES = 'ofis'")).toInt(), 0);
+    store::exec(s().db(), QStringLiteral("DELETE FROM GIRISHATA"));
+}
+
+// An address that guessed (under any user names) is held back, told for how long, and
+// let in again once its failures have passed the window.
+TEST_F(BuyukGetir, AGuessingAddressHearsHowLongItIsHeldBack)
 {
     store::exec(s().db(), QStringLiteral("DELETE FROM GIRISHATA"));
     const std::string right = rightCredentials(QStringLiteral("BAYI-PC-1"));
-    const std::string wrong = srvtest::basicAuthorization(QStringLiteral("X"), QStringLiteral("Y"));
-    const std::string body = R"({"_parameters":["BAYI-PC-1"]})";
-    const auto from = [&](const QString& peer, const std::string& authorization) {
-        return dispatcher_.dispatch(srv::Request{"BuyukGetir", body, authorization, peer}, s());
+    const QString from = QStringLiteral("tek-adres");
+    const auto attempt = [&](const std::string& identityJson, const std::string& authorization) {
+        return dispatcher_.dispatch(srv::Request{"BuyukGetir", R"({"_parameters":[)" + identityJson + "]}", authorization, from}, s());
     };
-    // Five failures for one workstation, each from another address.
+    // Five failures under five user names: each its own target, all from this address.
     for (int i = 0; i < 5; ++i)
-        EXPECT_TRUE(from(QStringLiteral("ws-%1").arg(i), wrong).sessionKey.empty());
-    const auto throttled = from(QStringLiteral("ws-9"), right);
-    EXPECT_TRUE(throttled.sessionKey.empty()) << "the sixth attempt is not even verified";
-    EXPECT_EQ(wire::MessageReader::parse(throttled.body, "result").record<TSonucBilgisi>(0)->FADI, QString());
-
-    // The window passes: the right credentials work again, and clear the workstation's count.
-    store::exec(s().db(), QStringLiteral("UPDATE GIRISHATA SET ZAMAN = '2000-01-01T00:00:00'"));
-    EXPECT_FALSE(from(QStringLiteral("ws-9"), right).sessionKey.empty());
-
-    // Five failures from one address, at several workstations (unknown ones count too), then the right
-    // credentials from that address are refused while another address still gets in.
+        EXPECT_EQ(attempt(R"("BAYI-PC-1")", srvtest::basicAuthorization(QStringLiteral("X%1").arg(i), QStringLiteral("Y"))).status, 200);
+    const auto failuresAged = [&](int minutes) {
+        QSqlQuery q = store::prepare(s().db(), QStringLiteral("UPDATE GIRISHATA SET ZAMAN = ? WHERE ADRES = ?"));
+        q.addBindValue(auth::storedTime(QDateTime::currentDateTimeUtc().addSecs(-60 * minutes)));
+        q.addBindValue(from);
+        store::exec(q);
+    };
+    struct Case {
+        int age;     // minutes since the failures
+        int minutes; // the wait the answer names; 0: let in
+    };
+    for (const Case k : {Case{0, 15}, Case{7, 8}, Case{14, 1}, Case{16, 0}}) {
+        SCOPED_TRACE(k.age);
+        failuresAged(k.age);
+        const auto a = attempt(R"("BAYI-PC-1")", right);
+        if (k.minutes == 0) {
+            EXPECT_EQ(a.status, 200);
+            EXPECT_FALSE(a.sessionKey.empty());
+        } else {
+            EXPECT_EQ(a.status, 429);
+            EXPECT_EQ(wire::errorText(a.body), auth::heldBackMessage(k.minutes));
+            EXPECT_NE(wire::errorText(a.body).indexOf(QStringLiteral("%1 dakika").arg(k.minutes)), -1);
+        }
+    }
     store::exec(s().db(), QStringLiteral("DELETE FROM GIRISHATA"));
-    for (int i = 0; i < 3; ++i)
-        dispatcher_.dispatch(srv::Request{"BuyukGetir", identityCall(QStringLiteral("YOK-%1").arg(i)), wrong,
-                                          QStringLiteral("tek-adres")}, s());
-    for (int i = 0; i < 2; ++i)
-        from(QStringLiteral("tek-adres"), wrong);
-    EXPECT_TRUE(from(QStringLiteral("tek-adres"), right).sessionKey.empty());
-    EXPECT_FALSE(from(QStringLiteral("baska-adres"), right).sessionKey.empty());
+}
+
+// Twenty wrong guesses at once from one address: the count is taken before each check, so no more
+// than the limit are checked, however the attempts interleave.
+TEST_F(BuyukGetir, ConcurrentGuessesGetNoMoreChecksThanTheLimit)
+{
+    store::exec(s().db(), QStringLiteral("DELETE FROM GIRISHATA"));
+    const demo::Credentials c = demo::credentialsFor(s(), QStringLiteral("BAYI-PC-1"));
+    const std::string wrong = srvtest::basicAuthorization(c.user, QStringLiteral("yanlis"));
+    std::atomic<int> ready{0};
+    std::vector<int> statuses(20);
+    std::vector<std::thread> threads;
+    for (std::size_t i = 0; i < statuses.size(); ++i)
+        threads.emplace_back([&, i] {
+            ++ready;
+            while (ready < int(statuses.size()))
+                std::this_thread::yield();
+            statuses[i] = dispatcher_.dispatch(srv::Request{"BuyukGetir", R"({"_parameters":["BAYI-PC-1"]})", wrong,
+                                                            QStringLiteral("yarisan")}, s()).status;
+        });
+    for (auto& t : threads)
+        t.join();
+    EXPECT_EQ(std::count(statuses.begin(), statuses.end(), 200), auth::kFailedSignInLimit);
+    EXPECT_EQ(std::count(statuses.begin(), statuses.end(), 429), int(statuses.size()) - auth::kFailedSignInLimit);
+    EXPECT_EQ(scalar(s(), QStringLiteral("SELECT COUNT(*) FROM GIRISHATA WHERE ADRES = 'yarisan'")).toInt(), auth::kFailedSignInLimit);
+    store::exec(s().db(), QStringLiteral("DELETE FROM GIRISHATA"));
+}
+
+// Programs started on workstations that are not registered yet (a dealer's office setting up) are no
+// guesses: they lock nobody out. Past their own limit, the address learns nothing more about identities.
+TEST_F(BuyukGetir, UnregisteredStartsDoNotLockOutTheOffice)
+{
+    store::exec(s().db(), QStringLiteral("DELETE FROM GIRISHATA"));
+    const QString office = QStringLiteral("buro");
+    const auto from = [&](const QString& peer, const std::string& identityJson, const std::string& authorization) {
+        return dispatcher_.dispatch(srv::Request{"BuyukGetir", R"({"_parameters":[)" + identityJson + "]}", authorization, peer}, s());
+    };
+    const std::string none = srvtest::basicAuthorization({}, {});
+    for (int i = 0; i < auth::kUnregisteredStartLimit; ++i) {
+        const auto a = from(office, "\"YENI-PC-" + std::to_string(i) + '"', none);
+        ASSERT_EQ(a.status, 200) << i;
+        EXPECT_FALSE(wire::MessageReader::parse(a.body, "result").record<TSonucBilgisi>(0)->FVarmi);
+    }
+    const auto past = from(office, R"("YENI-PC-X")", none);
+    EXPECT_EQ(past.status, 429);
+    EXPECT_EQ(wire::errorText(past.body), auth::heldBackMessage(15));
+    EXPECT_FALSE(from(office, R"("BAYI-PC-1")", rightCredentials(QStringLiteral("BAYI-PC-1"))).sessionKey.empty())
+        << "the registered user there signs in";
+    EXPECT_EQ(from(office, R"("BAYI-PC-1")", none).status, 429) << "a registered identity answers as an unknown one";
+    EXPECT_EQ(from(QStringLiteral("baska-buro"), R"("YENI-PC-X")", none).status, 200);
     store::exec(s().db(), QStringLiteral("DELETE FROM GIRISHATA"));
 }
 
