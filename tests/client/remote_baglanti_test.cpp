@@ -11,8 +11,17 @@
 
 #include <gtest/gtest.h>
 
+#ifdef Q_OS_LINUX
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+#endif
+
 #include <atomic>
+#include <condition_variable>
 #include <iostream>
+#include <mutex>
 #include <thread>
 
 using testing_remote::DialogRecorder;
@@ -119,6 +128,86 @@ TEST(Connection, AServerThatNeverAnswersTimesOut)
     }
     EXPECT_FALSE(c->isOpen());
 }
+
+TEST(Connection, AHostLookupIsGivenTheConnectTimeoutAndNoMore)
+{
+    const int port = deadPort();
+    const QString basi = QStringLiteral("sunucu.example:%1 sunucusuna bağlanılamadı: ").arg(port);
+    // A lookup that waits until released, as a name server that never answers would have it wait.
+    struct Bekleyen {
+        std::mutex m;
+        std::condition_variable cv;
+        bool birak = false, bitti = false;
+    };
+    auto b = std::make_shared<Bekleyen>();
+    struct Case {
+        const char* name;
+        kit::HostLookup lookup;
+        QString text;
+    };
+    const Case cases[] = {
+        {"never answers",
+         [b](const std::string&) -> std::vector<std::string> {
+             std::unique_lock lock(b->m);
+             b->cv.wait(lock, [&] { return b->birak; });
+             b->bitti = true;
+             return {"127.0.0.1"};
+         },
+         basi + QStringLiteral("sunucu adı zaman aşımı içinde çözülemedi")},
+        {"fails", [](const std::string&) -> std::vector<std::string> { throw kit::ConnectionError(QStringLiteral("Host not found")); },
+         basi + QStringLiteral("Host not found")},
+        {"answers", [](const std::string&) { return std::vector<std::string>{"127.0.0.1"}; }, basi + QStringLiteral("Connection refused")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        kit::setHostLookup(c.lookup);
+        kit::Connection conn;
+        conn.setHostName(QStringLiteral("sunucu.example"));
+        conn.setPort(port);
+        conn.setConnectTimeout(std::chrono::milliseconds(200));
+        try {
+            conn.open();
+            ADD_FAILURE() << "opened";
+        } catch (const kit::ConnectionError& e) {
+            EXPECT_EQ(e.text(), c.text);
+        }
+        EXPECT_FALSE(conn.isOpen());
+    }
+    kit::setHostLookup({});
+    std::lock_guard lock(b->m);
+    EXPECT_FALSE(b->bitti) << "the open gave up while the lookup still waited";
+    b->birak = true;
+    b->cv.notify_all();
+}
+
+#ifdef Q_OS_LINUX
+TEST(Connection, AHostThatDropsTheConnectGivesUpAtTheConnectTimeout)
+{
+    // A listening socket whose queue is full drops further connection requests without an answer,
+    // as a host behind a black-holing firewall does.
+    const int dolu = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in a{};
+    a.sin_family = AF_INET;
+    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    ASSERT_EQ(::bind(dolu, reinterpret_cast<sockaddr*>(&a), sizeof a), 0);
+    ASSERT_EQ(::listen(dolu, 0), 0);
+    socklen_t n = sizeof a;
+    ::getsockname(dolu, reinterpret_cast<sockaddr*>(&a), &n);
+    const int kuyrukta = ::socket(AF_INET, SOCK_STREAM, 0);
+    ASSERT_EQ(::connect(kuyrukta, reinterpret_cast<sockaddr*>(&a), sizeof a), 0);
+
+    auto c = connectionTo(ntohs(a.sin_port));
+    c->setConnectTimeout(std::chrono::milliseconds(300));
+    try {
+        c->open();
+        ADD_FAILURE() << "opened";
+    } catch (const kit::ConnectionError& e) {
+        EXPECT_EQ(e.text(), QStringLiteral("127.0.0.1:%1 sunucusuna bağlanılamadı: zaman aşımı").arg(ntohs(a.sin_port)));
+    }
+    ::close(kuyrukta);
+    ::close(dolu);
+}
+#endif
 
 void expectAttemptMessages(const std::vector<SeenDialog>& seen, int port)
 {
