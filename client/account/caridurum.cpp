@@ -68,8 +68,10 @@ void CariBakiyeUyariBak(TForm1& ana)
     // The thread owns its clone and proxy; it reaches the window only through the guarded label.
     std::shared_ptr<kit::Connection> kopya = ana.bagc->clone();
     const int carino = ana.sbilgi.FCARINO;
+    const kit::ActionScope kapsam = ArkaPlanKapsami();
     QPointer<QLabel> etiket = ana.sepetSekmesi->lbluyarbakiye;
-    QThread* is = QThread::create([kopya, carino, etiket] {
+    QThread* is = QThread::create([kopya, carino, kapsam, etiket] {
+        const kit::ActionScope::Enter icinde(kapsam);
         QString AL;
         if (!BaglantiAc(*kopya, 0))
             return;

@@ -38,10 +38,14 @@ bool SekmeYukle(QWidget* owner, SekmeYukleme y)
     y.grid->setEnabled(false);
     y.grid->setDataSource(nullptr);
     y.grid->beginUpdate();
+    const kit::ActionScope kapsam = ArkaPlanKapsami();
     auto yukle = y.yukle;
     // An exception of the load is not a connection failure: it is reported on its own after the
     // continuation (by the background run).
-    Async([hata, yukle] { *hata = !yukle(); }).Await(owner, [hata, y] {
+    Async([hata, yukle, kapsam] {
+        const kit::ActionScope::Enter icinde(kapsam);
+        *hata = !yukle();
+    }).Await(owner, [hata, y, kapsam] {
         y.grid->setProperty(kYukleniyor, false);
         y.grid->setDataSource(y.kaynak);
         y.grid->endUpdate();
@@ -50,7 +54,7 @@ bool SekmeYukle(QWidget* owner, SekmeYukleme y)
             y.gif->stop();
         if (y.bitir)
             y.bitir(*hata);
-        if (*hata)
+        if (*hata && kapsam.outage() != kit::ActionScope::Outage::Quiet)
             MesajVer(BaglantiKurulamiyor(), mtError, mbOKOnly, mbOK, y.grid->window());
     });
     return true;

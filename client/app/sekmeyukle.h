@@ -29,7 +29,10 @@ struct SekmeYukleme {
 
 // Starts the load; returns at once. owner is the window the continuation belongs to: when it has
 // gone, the continuation does nothing. While a load of the same grid runs, a second one is not
-// started (both would fill the same table): false then, true when this one started.
+// started (both would fill the same table): false then, true when this one started. The load is a
+// background run of its own as far as connection failures go (ArkaPlanKapsami): when it failed
+// quietly because another series of connection messages was telling the user, its continuation
+// says nothing either.
 bool SekmeYukle(QWidget* owner, SekmeYukleme y);
 
 // Whether a load of this grid is running.

@@ -82,6 +82,7 @@ BaslangicBaglami BaslangicBaglamiAl(TForm1& ana)
     b.ana = &ana;
     b.bagc = ana.bagc->clone();
     b.bilgi.Kopyala(ana.sbilgi);
+    b.kapsam = ArkaPlanKapsami();
     return b;
 }
 
@@ -236,6 +237,7 @@ void TanitimIcerigiAl(const BaslangicBaglami& b)
 {
     // A failed call of one step does not keep the next from running; the first such failure is
     // reported once the run has ended (banner failures are not shown at all).
+    const kit::ActionScope::Enter icinde(b.kapsam);
     std::exception_ptr ilk;
     const auto adim = [&](void (*f)(const BaslangicBaglami&)) {
         try {

@@ -18,8 +18,10 @@
 #include <unistd.h>
 #endif
 
+#include <algorithm>
 #include <atomic>
 #include <condition_variable>
+#include <future>
 #include <iostream>
 #include <mutex>
 #include <thread>
@@ -261,6 +263,108 @@ TEST(BaglantiAc, FromAWorkerTheMessagesAppearOnTheUiThread)
     const auto seen = rec.seen();
     EXPECT_EQ(seen.size(), 11u); // flag 0: no final message
     expectAttemptMessages(seen, port);
+}
+
+// The series rules with short pauses; the program's own 500 ms come back afterwards.
+class Seriler : public ::testing::Test {
+protected:
+    void SetUp() override { DenemeAraligiDegistir(std::chrono::milliseconds(1)); }
+    void TearDown() override { DenemeAraligiDegistir(std::chrono::milliseconds(500)); }
+
+    static int plain(const std::vector<SeenDialog>& seen)
+    {
+        return int(std::count_if(seen.begin(), seen.end(), [](const SeenDialog& d) { return d.icon == QMessageBox::NoIcon; }));
+    }
+    static int finals(const std::vector<SeenDialog>& seen)
+    {
+        return int(std::count_if(seen.begin(), seen.end(), [](const SeenDialog& d) { return d.text == BaglantiKurulamiyor(); }));
+    }
+    const int port = deadPort();
+};
+
+TEST_F(Seriler, AnActionGetsOneSeriesAndItsLaterOpensFailAtOnce)
+{
+    DialogRecorder rec;
+    int acilan = 0;
+    // An event handler is an action; so is a command that makes its own.
+    kit::runReported([&] {
+        for (int i = 0; i < 3; ++i)
+            acilan += BaglantiAc(*connectionTo(port), 1) ? 1 : 0;
+        EXPECT_EQ(kit::ActionScope::current().outage(), kit::ActionScope::Outage::Told);
+    });
+    EXPECT_EQ(acilan, 0);
+    EXPECT_EQ(plain(rec.seen()), 11);
+    EXPECT_EQ(finals(rec.seen()), 1);
+    EXPECT_EQ(rec.count(), 12);
+
+    // The next action is told again.
+    kit::runReported([&] { BaglantiAc(*connectionTo(port), 0); });
+    EXPECT_EQ(plain(rec.seen()), 22);
+    EXPECT_EQ(finals(rec.seen()), 1);
+}
+
+TEST_F(Seriler, WhileASeriesRunsAnotherOpenFailsQuietlyAndItsFinalMessageComesOnce)
+{
+    std::future<bool> ikinci;
+    // At the first message of a background series, another background run tries, asking for the final message.
+    DialogRecorder rec([&](const SeenDialog&, int index) {
+        if (index == 0)
+            ikinci = std::async(std::launch::async, [this] {
+                const kit::ActionScope::Enter icinde(ArkaPlanKapsami());
+                return BaglantiAc(*connectionTo(port), 1);
+            });
+        return QString();
+    });
+    std::atomic<int> ilk{-1};
+    std::thread is([&] {
+        const kit::ActionScope::Enter icinde(ArkaPlanKapsami());
+        ilk = BaglantiAc(*connectionTo(port), 0) ? 1 : 0;
+    });
+    ASSERT_TRUE(waitUntil([&] { return ilk != -1; }));
+    is.join();
+    ASSERT_TRUE(ikinci.valid());
+    EXPECT_FALSE(ikinci.get());
+    EXPECT_EQ(ilk.load(), 0);
+    const auto seen = rec.seen();
+    EXPECT_EQ(plain(seen), 11) << "no second series";
+    ASSERT_EQ(finals(seen), 1) << "the quiet open's final message, shown by the series";
+    EXPECT_EQ(seen.back().text, BaglantiKurulamiyor());
+}
+
+TEST_F(Seriler, ARunStartedBeforeASeriesFailedIsQuietAndOwesOnlyAMissingFinalMessage)
+{
+    DialogRecorder rec;
+    const kit::ActionScope once = ArkaPlanKapsami();
+    const kit::ActionScope dahaOnce = ArkaPlanKapsami();
+    // A series without the final message fails meanwhile.
+    kit::runReported([&] { BaglantiAc(*connectionTo(port), 0); });
+    ASSERT_EQ(rec.count(), 11);
+    for (const kit::ActionScope& k : {once, dahaOnce}) {
+        std::atomic<int> acik{-1};
+        std::thread is([&] {
+            const kit::ActionScope::Enter icinde(k);
+            acik = BaglantiAc(*connectionTo(port), 1) ? 1 : 0;
+        });
+        ASSERT_TRUE(waitUntil([&] { return acik != -1; }));
+        is.join();
+        EXPECT_EQ(acik.load(), 0);
+        EXPECT_EQ(k.outage(), kit::ActionScope::Outage::Quiet);
+    }
+    const auto seen = rec.seen();
+    EXPECT_EQ(plain(seen), 11);
+    EXPECT_EQ(finals(seen), 1) << "the first run owed the final message; the second found it shown";
+
+    // A run started after that series has one of its own.
+    std::atomic<bool> bitti{false};
+    std::thread sonra([&] {
+        const kit::ActionScope::Enter icinde(ArkaPlanKapsami());
+        BaglantiAc(*connectionTo(port), 1);
+        bitti = true;
+    });
+    ASSERT_TRUE(waitUntil([&] { return bitti.load(); }));
+    sonra.join();
+    EXPECT_EQ(plain(rec.seen()), 22);
+    EXPECT_EQ(finals(rec.seen()), 2);
 }
 
 TEST(TAwait, ContinuationRunsOnTheUiThreadBeforeTheWorksErrorIsShown)
