@@ -257,7 +257,8 @@ void SepetSekmesi::ssepetShow()
                               SayacliBaslikYaz(ana.sPageControl1, ana.ssepet, sepet.rowCount(), kBaslik);
                           SepetToplamlariYaz();
                           SepetSutunlariDuzenle();
-                      }});
+                      },
+                      &ana.hesapNesli, [this] { ssepetShow(); }});
 }
 
 void SepetSekmesi::SepetYukle(kit::Connection& baglanti, int carino)

@@ -28,6 +28,7 @@ struct BaslangicBaglami {
     QPointer<TForm1> ana;
     std::shared_ptr<kit::Connection> bagc; // settings of the main connection; each step clones it
     TSonucBilgisi bilgi;                    // copy of the session record
+    int nesil = 0;                          // the account generation the counts are for
     kit::ActionScope kapsam;                // the run's: one series of connection messages for all steps
 };
 BaslangicBaglami BaslangicBaglamiAl(TForm1& ana);
