@@ -246,6 +246,30 @@ bool BaglantiAc(kit::Connection& baglanti, int flag)
         s.sonMesajIstendi = flag == 1;
     }
 
+    // However the series ends, an exception of a message included, it is given up; it failed
+    // unless the connection opened.
+    struct Serbest {
+        Seri& s;
+        const kit::Connection& baglanti;
+        bool sonMesajGosterildi = false;
+        bool birakildi = false;
+        void birak() // with s.m held
+        {
+            birakildi = true;
+            s.suruyor = false;
+            if (!baglanti.isOpen()) {
+                ++s.basarisiz;
+                s.sonMesajGosterildi = sonMesajGosterildi;
+            }
+        }
+        ~Serbest()
+        {
+            std::lock_guard kilit(s.m);
+            if (!birakildi)
+                birak();
+        }
+    } serbest{s, baglanti};
+
     // Each failed attempt has its message; the first one has failed already.
     for (int basarisizDeneme = 1;; ++basarisizDeneme) {
         Senkronize([&] { kit::plainMessage(hata); });
@@ -255,29 +279,19 @@ bool BaglantiAc(kit::Connection& baglanti, int flag)
         if (basarisizDeneme == kDenemeSayisi || dene(baglanti, hata))
             break;
     }
-    const bool acik = baglanti.isOpen();
-    bool sonMesaj = false;
-    {
-        std::lock_guard kilit(s.m);
-        sonMesaj = !acik && s.sonMesajIstendi;
-        if (!sonMesaj) {
-            s.suruyor = false;
-            if (!acik) {
-                ++s.basarisiz;
-                s.sonMesajGosterildi = false;
-            }
-        }
-    }
-    if (acik)
+    if (baglanti.isOpen())
         return true;
     kapsam.setOutage(kit::ActionScope::Outage::Told);
-    if (sonMesaj) {
-        // Still part of the series: nothing else starts one while it is up.
-        sonMesajGoster();
+    {
+        // Without a wish for the final message the series ends here, where no wish can come late.
         std::lock_guard kilit(s.m);
-        s.suruyor = false;
-        ++s.basarisiz;
-        s.sonMesajGosterildi = true;
+        if (!s.sonMesajIstendi) {
+            serbest.birak();
+            return false;
+        }
     }
+    // The final message is still part of the series: no other one starts while it is up.
+    sonMesajGoster();
+    serbest.sonMesajGosterildi = true;
     return false;
 }
