@@ -63,13 +63,16 @@ QString ChromeYolu(const QStringList& yerler)
     return {};
 }
 
-void CariBakiyeUyariBak(TForm1& ana)
+QThread* CariBakiyeUyariBak(TForm1& ana)
 {
-    // The thread owns its clone and proxy; it reaches the window only through the guarded label.
+    // The thread owns its clone and proxy; it reaches the window only on the UI thread, guarded.
     std::shared_ptr<kit::Connection> kopya = ana.bagc->clone();
     const int carino = ana.sbilgi.FCARINO;
-    QPointer<QLabel> etiket = ana.sepetSekmesi->lbluyarbakiye;
-    QThread* is = QThread::create([kopya, carino, etiket] {
+    const int nesil = ana.hesapNesli.deger();
+    const kit::ActionScope kapsam = ArkaPlanKapsami();
+    QPointer<TForm1> pencere(&ana);
+    QThread* is = QThread::create([kopya, carino, nesil, kapsam, pencere] {
+        const kit::ActionScope::Enter icinde(kapsam);
         QString AL;
         if (!BaglantiAc(*kopya, 0))
             return;
@@ -80,13 +83,23 @@ void CariBakiyeUyariBak(TForm1& ana)
             AL.clear();
         }
         kopya->close();
-        Senkronize([etiket, AL] {
-            if (etiket)
-                etiket->setText(AL);
+        Senkronize([pencere, nesil, AL] {
+            if (!pencere)
+                return;
+            QLabel* etiket = pencere->sepetSekmesi->lbluyarbakiye;
+            if (pencere->hesapNesli.deger() != nesil) {
+                // The warning of the dealer worked for before: dropped; a visible basket tab asks
+                // again for the dealer chosen now.
+                if (etiket->isVisible())
+                    CariBakiyeUyariBak(*pencere);
+                return;
+            }
+            etiket->setText(AL);
         });
     });
     QObject::connect(is, &QThread::finished, is, &QObject::deleteLater);
     is->start();
+    return is;
 }
 
 QString CariDurumAl(TForm1& ana)

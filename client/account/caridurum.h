@@ -7,6 +7,7 @@
 
 #include <optional>
 
+class QThread;
 class TForm1;
 
 // Percent-encodes a text as a URL query value (its UTF-8 bytes; letters, digits and -._~ stay).
@@ -27,8 +28,10 @@ QStringList ArananChromeYerleri();
 QString ChromeYolu(const QStringList& yerler = ArananChromeYerleri());
 
 // On a thread of its own: asks the server for the overdue warning and writes it into the basket
-// tab's label (on the UI thread). A failure leaves the label as it is.
-void CariBakiyeUyariBak(TForm1& ana);
+// tab's label (on the UI thread). A failure leaves the label as it is; an answer that comes after
+// the representative chose another dealer is dropped. Returns the thread, which deletes itself
+// once it has ended.
+QThread* CariBakiyeUyariBak(TForm1& ana);
 
 // The account's status text from the server on the UI thread; empty on any failure.
 QString CariDurumAl(TForm1& ana);

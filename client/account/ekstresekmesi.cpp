@@ -88,7 +88,8 @@ void EkstreSekmesi::sccariekstreShow()
                           // Widths from the content, then shared out to fill the grid: the marker
                           // column stays narrow and document numbers whole.
                           cxGrid5->autoWidth();
-                      }});
+                      },
+                      &ana.hesapNesli, [this] { sccariekstreShow(); }});
 }
 
 bool EkstreSekmesi::CariEkstreAl(kit::Connection& baglanti, int carino)

@@ -16,6 +16,7 @@
 #include "kit/ui/widgets.h"
 #include "orders/bakiyesiparisler.h"
 #include "remote/proxim.h"
+#include "session/hesapnesli.h"
 #include "session/kimlik.h"
 #include "session/utils.h"
 
@@ -430,6 +431,9 @@ void Tseccari::CariSec()
     const int carino = odaktakiCari();
     if (carino <= 0)
         return;
+    // Loads still running for the dealer worked for so far must not land under the new one.
+    if (nesil && carino != bilgim->FCARINO)
+        nesil->yukselt();
     bilgim->FCARINO = carino;
     bilgim->Fcarikod = CARILER.value(record, CARILER.fieldIndex(QStringLiteral("CARIKOD"))).toString();
     bilgim->FCariAdi = CARILER.value(record, CARILER.fieldIndex(QStringLiteral("CARIADI"))).toString();

@@ -14,6 +14,7 @@ class QLineEdit;
 class QMenu;
 class QPushButton;
 class QToolButton;
+class HesapNesli;
 class TSonucBilgisi;
 
 namespace kit {
@@ -35,6 +36,9 @@ public:
     // dealer is written.
     kit::Connection* bag = nullptr;
     TSonucBilgisi* bilgim = nullptr;
+    // The account generation kept with the record, raised when another dealer is chosen; may stay
+    // null where nothing loads in the background yet (sign-in).
+    HesapNesli* nesil = nullptr;
 
     kit::Table CARILER;
     kit::DataSource DataSource1{&CARILER};

@@ -2,8 +2,10 @@
 #include "app/sekmeyukle.h"
 
 #include "kit/data/grid.h"
+#include "kit/data/table.h"
 #include "kit/ui/busyindicator.h"
 #include "remote/beklesinu.h"
+#include "session/hesapnesli.h"
 #include "session/utils.h"
 
 #include <QCoreApplication>
@@ -35,22 +37,40 @@ bool SekmeYukle(QWidget* owner, SekmeYukleme y)
     auto hata = std::make_shared<bool>(false);
     if (y.gif)
         y.gif->start();
+    if (y.kilit)
+        y.kilit->setEnabled(false);
     y.grid->setEnabled(false);
     y.grid->setDataSource(nullptr);
     y.grid->beginUpdate();
+    const int nesil = y.nesil ? y.nesil->deger() : 0;
+    const kit::ActionScope kapsam = ArkaPlanKapsami();
     auto yukle = y.yukle;
     // An exception of the load is not a connection failure: it is reported on its own after the
     // continuation (by the background run).
-    Async([hata, yukle] { *hata = !yukle(); }).Await(owner, [hata, y] {
+    Async([hata, yukle, kapsam] {
+        const kit::ActionScope::Enter icinde(kapsam);
+        *hata = !yukle();
+    }).Await(owner, [hata, y, nesil, kapsam] {
+        const bool eski = y.nesil && y.nesil->deger() != nesil;
+        kit::Table* tablo = y.kaynak ? y.kaynak->table() : nullptr;
+        if (eski && tablo && tablo->isOpen())
+            tablo->emptyTable(); // the earlier dealer's rows are never shown
         y.grid->setProperty(kYukleniyor, false);
         y.grid->setDataSource(y.kaynak);
         y.grid->endUpdate();
         y.grid->setEnabled(true);
         if (y.gif)
             y.gif->stop();
+        if (y.kilit)
+            y.kilit->setEnabled(true);
+        if (eski) {
+            if (y.yeniden && y.grid->isVisible())
+                y.yeniden();
+            return;
+        }
         if (y.bitir)
             y.bitir(*hata);
-        if (*hata)
+        if (*hata && kapsam.outage() != kit::ActionScope::Outage::Quiet)
             MesajVer(BaglantiKurulamiyor(), mtError, mbOKOnly, mbOK, y.grid->window());
     });
     return true;

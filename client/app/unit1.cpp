@@ -498,6 +498,7 @@ void TForm1::CariDegistir()
         Tseccari secim(this);
         secim.bag = bagc.get();
         secim.bilgim = &sbilgi;
+        secim.nesil = &hesapNesli;
         secim.SepetSayisiYaz();
         secim.TusSonuclari();
         kit::execModal(secim);

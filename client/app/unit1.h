@@ -2,6 +2,7 @@
 #pragma once
 
 #include "app/ayar.h"
+#include "session/hesapnesli.h"
 #include "records.h"
 
 #include <QMainWindow>
@@ -53,6 +54,7 @@ public:
 
     // Owned for the whole run.
     TSonucBilgisi sbilgi;
+    HesapNesli hesapNesli; // raised when a representative chooses another dealer
     std::unique_ptr<kit::Connection> bagc;
     int _acilisadet = 0;
     bool _acilisgoruldu = false;

@@ -258,7 +258,8 @@ void SepetSekmesi::ssepetShow()
                               SayacliBaslikYaz(ana.sPageControl1, ana.ssepet, sepet.rowCount(), kBaslik);
                           SepetToplamlariYaz();
                           SepetSutunlariDuzenle();
-                      }});
+                      },
+                      &ana.hesapNesli, [this] { ssepetShow(); }});
 }
 
 void SepetSekmesi::SepetYukle(kit::Connection& baglanti, int carino)
@@ -315,8 +316,12 @@ void SepetSekmesi::hepsiniIsaretle(int secim)
     SekmeYuklemesiniBekle(cxGrid2);
     if (!sepet.isOpen())
         return;
+    // One command, one series of connection messages at most: the walk ends at the first line
+    // whose selection could not reach the server (the lines after it keep their flags).
+    const kit::ActionScope komut;
+    const kit::ActionScope::Enter icinde(komut);
     const int cursor = sepet.currentRow();
-    for (int r = 0; r < sepet.rowCount(); ++r) {
+    for (int r = 0; r < sepet.rowCount() && !komut.outOfReach(); ++r) {
         sepet.setCurrentRow(r);
         sepet.edit();
         sepet.fieldByName(QStringLiteral("SEC")).setValue(secim);

@@ -239,7 +239,6 @@ void StokSekmesi::Ara()
         MesajVer(QStringLiteral("Lütfen en az 3 harf giriniz !"), mtWarning, mbOKOnly, mbOK, &ana);
         return;
     }
-    ana.araedit->setEnabled(false);
     cxGrid1->clearFilter();
     // What the worker needs is taken here, on the UI thread, where the session record and the
     // connection's settings change.
@@ -247,20 +246,24 @@ void StokSekmesi::Ara()
     auto bilgi = std::make_shared<TSonucBilgisi>();
     bilgi->Kopyala(ana.sbilgi);
     std::shared_ptr<kit::Connection> kopya = ana.bagc->clone();
-    SekmeYukle(&ana, {ana.gifstokara, cxGrid1, &DataSource1,
-                      [this, kopya, aranan, bilgi] { return !StokListesiAl(*kopya, aranan, *bilgi); },
-                      [this](bool hata) {
-                          ana.araedit->setEnabled(true);
-                          ana.araedit->selectAll();
-                          ana.araedit->setFocus();
-                          if (!hata) {
-                              SayacliBaslikYaz(ana.sPageControl1, ana.sstoklistesi, stok.rowCount(), kBaslik);
-                              return;
-                          }
-                          if (stok.isOpen())
-                              stok.emptyTable();
-                          ana.sPageControl1->setTabText(ana.sPageControl1->indexOf(ana.sstoklistesi), kBaslik);
-                      }});
+    SekmeYukleme y{ana.gifstokara, cxGrid1, &DataSource1,
+                   [this, kopya, aranan, bilgi] { return !StokListesiAl(*kopya, aranan, *bilgi); },
+                   [this](bool hata) {
+                       ana.araedit->selectAll();
+                       ana.araedit->setFocus();
+                       if (!hata) {
+                           SayacliBaslikYaz(ana.sPageControl1, ana.sstoklistesi, stok.rowCount(), kBaslik);
+                           return;
+                       }
+                       if (stok.isOpen())
+                           stok.emptyTable();
+                       ana.sPageControl1->setTabText(ana.sPageControl1->indexOf(ana.sstoklistesi), kBaslik);
+                   },
+                   // A search for the dealer worked for before is not run again: the dealer change
+                   // empties the list.
+                   &ana.hesapNesli};
+    y.kilit = ana.araedit; // disabled while the search runs
+    SekmeYukle(&ana, std::move(y));
 }
 
 bool StokSekmesi::StokListesiAl(kit::Connection& baglanti, const QString& aranan, const TSonucBilgisi& bilgi)

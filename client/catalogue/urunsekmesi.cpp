@@ -137,7 +137,8 @@ void UrunSekmesi::Goster()
                           if (!hata && *bitti)
                               SayacliBaslikYaz(ana.sPageControl1, sayfa_, tablo.rowCount(), baslik_);
                           SutunlariDuzenle();
-                      }});
+                      },
+                      &ana.hesapNesli, [this] { Goster(); }});
 }
 
 bool UrunSekmesi::Al(kit::Connection& baglanti, int carino, int tip)

@@ -82,7 +82,8 @@ void OncekiSekmesi::soncekiShow()
                           cxGrid3->bestFit();
                           cxGrid3->setColumnWidth(QStringLiteral("VERENINNOTU"), 200);
                           cxGrid3->setColumnWidth(QStringLiteral("ALANNOTU"), 200);
-                      }});
+                      },
+                      &ana.hesapNesli, [this] { soncekiShow(); }});
 }
 
 bool OncekiSekmesi::OncekiSiparisleriAl(kit::Connection& baglanti, int carino)

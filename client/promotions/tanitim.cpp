@@ -82,6 +82,8 @@ BaslangicBaglami BaslangicBaglamiAl(TForm1& ana)
     b.ana = &ana;
     b.bagc = ana.bagc->clone();
     b.bilgi.Kopyala(ana.sbilgi);
+    b.nesil = ana.hesapNesli.deger();
+    b.kapsam = ArkaPlanKapsami();
     return b;
 }
 
@@ -224,6 +226,8 @@ void BalonYaz(const BaslangicBaglami& b)
             const QStringList basliklar = BalonBasliklari(double(std::int32_t(r->cell(0).toInt())), int(r->cell(1).toInt()),
                                                           int(r->cell(2).toInt()), r->cell(4).toReal());
             arayuzde(b, [&](TForm1& ana) {
+                if (ana.hesapNesli.deger() != b.nesil)
+                    return; // the counts of the dealer worked for before the representative chose another
                 QWidget* sayfalar[] = {ana.ssepet, ana.syeniler, ana.skampanyali, ana.sTabbakiyeler};
                 for (int i = 0; i < 4; ++i)
                     ana.sPageControl1->setTabText(ana.sPageControl1->indexOf(sayfalar[i]), basliklar[i]);
@@ -236,6 +240,7 @@ void TanitimIcerigiAl(const BaslangicBaglami& b)
 {
     // A failed call of one step does not keep the next from running; the first such failure is
     // reported once the run has ended (banner failures are not shown at all).
+    const kit::ActionScope::Enter icinde(b.kapsam);
     std::exception_ptr ilk;
     const auto adim = [&](void (*f)(const BaslangicBaglami&)) {
         try {

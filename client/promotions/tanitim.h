@@ -3,6 +3,7 @@
 // each on its own clone of the main connection; and the opening advertisements presented after it.
 #pragma once
 
+#include "kit/ui/actionscope.h"
 #include "session/baglantiu.h"
 
 #include <QByteArray>
@@ -27,6 +28,8 @@ struct BaslangicBaglami {
     QPointer<TForm1> ana;
     std::shared_ptr<kit::Connection> bagc; // settings of the main connection; each step clones it
     TSonucBilgisi bilgi;                    // copy of the session record
+    int nesil = 0;                          // the account generation the counts are for
+    kit::ActionScope kapsam;                // the run's: one series of connection messages for all steps
 };
 BaslangicBaglami BaslangicBaglamiAl(TForm1& ana);
 
@@ -37,7 +40,8 @@ void BannerREsimAlUst(const BaslangicBaglami& b);
 void BannerREsimAlAlt(const BaslangicBaglami& b);
 void AcilisReklamAdetAl(const BaslangicBaglami& b);
 void BalonYaz(const BaslangicBaglami& b);
-// All of them in that order.
+// All of them in that order, in the run's action: once a step could not connect, the later ones
+// fail at once without messages.
 void TanitimIcerigiAl(const BaslangicBaglami& b);
 
 // The continuation of the start-up run (UI thread): the opening advertisements, at most once, when

@@ -10,8 +10,11 @@
 #include <QMessageBox>
 #include <QPushButton>
 
+#include <atomic>
 #include <chrono>
+#include <cstdint>
 #include <iterator>
+#include <mutex>
 #include <thread>
 #include <vector>
 
@@ -160,25 +163,135 @@ int hexDigit(QChar c)
 
 QString BaglantiKurulamiyor() { return QStringLiteral("Bağlantı Kurulamıyor Lütfen Tekrar Deneyin ...!"); }
 
+namespace {
+
+std::atomic<std::int64_t> denemeAraligiMs{500};
+
+// The series of connection messages of the whole program: at most one runs.
+struct Seri {
+    std::mutex m;
+    bool suruyor = false;
+    bool sonMesajIstendi = false;  // of the running series: some open in it asked for the final message
+    int basarisiz = 0;             // series that ended without a connection
+    bool sonMesajGosterildi = true; // of the last series that failed
+};
+
+Seri& seri()
+{
+    static Seri s;
+    return s;
+}
+
+// One attempt; false with the failure's text.
+bool dene(kit::Connection& baglanti, QString& hata)
+{
+    try {
+        baglanti.open();
+        return baglanti.isOpen();
+    } catch (const std::exception& e) {
+        hata = QString::fromUtf8(e.what());
+        baglanti.close();
+        return false;
+    }
+}
+
+void sonMesajGoster() { MesajVer(BaglantiKurulamiyor(), mtError, mbOKOnly, mbOK); }
+
+} // namespace
+
+void DenemeAraligiDegistir(std::chrono::milliseconds aralik) { denemeAraligiMs = aralik.count(); }
+
+kit::ActionScope ArkaPlanKapsami()
+{
+    kit::ActionScope k;
+    std::lock_guard kilit(seri().m);
+    k.setMark(seri().basarisiz);
+    return k;
+}
+
 bool BaglantiAc(kit::Connection& baglanti, int flag)
 {
     constexpr int kDenemeSayisi = 11;
     baglanti.close();
-    int basarisiz = 0;
-    while (!baglanti.isOpen() && basarisiz < kDenemeSayisi) {
-        try {
-            baglanti.open();
-        } catch (const std::exception& e) {
-            const QString text = QString::fromUtf8(e.what());
-            Senkronize([&] { kit::plainMessage(text); });
-            baglanti.close();
-            // A plain pause, on the UI thread too: handling events here would let the user start
-            // other actions in the middle of the retries.
-            std::this_thread::sleep_for(std::chrono::milliseconds(500));
-            ++basarisiz;
+    kit::ActionScope kapsam = kit::ActionScope::current();
+    if (kapsam.isNull())
+        kapsam = kit::ActionScope(); // outside any action the open is one of its own
+    else if (kapsam.outOfReach())
+        return false; // this action has already found the server out of reach
+    QString hata;
+    if (dene(baglanti, hata))
+        return true;
+
+    Seri& s = seri();
+    {
+        std::unique_lock kilit(s.m);
+        const bool baskaSeriSuruyor = s.suruyor;
+        const bool seriBittiBeri = kapsam.mark() >= 0 && s.basarisiz > kapsam.mark();
+        if (baskaSeriSuruyor || seriBittiBeri) {
+            kapsam.setOutage(kit::ActionScope::Outage::Quiet);
+            if (flag != 1)
+                return false;
+            if (baskaSeriSuruyor) {
+                s.sonMesajIstendi = true;
+                return false;
+            }
+            if (s.sonMesajGosterildi)
+                return false;
+            s.sonMesajGosterildi = true;
+            kilit.unlock();
+            sonMesajGoster();
+            return false;
+        }
+        s.suruyor = true;
+        s.sonMesajIstendi = flag == 1;
+    }
+
+    // However the series ends, an exception of a message included, it is given up; it failed
+    // unless the connection opened.
+    struct Serbest {
+        Seri& s;
+        const kit::Connection& baglanti;
+        bool sonMesajGosterildi = false;
+        bool birakildi = false;
+        void birak() // with s.m held
+        {
+            birakildi = true;
+            s.suruyor = false;
+            if (!baglanti.isOpen()) {
+                ++s.basarisiz;
+                s.sonMesajGosterildi = sonMesajGosterildi;
+            }
+        }
+        ~Serbest()
+        {
+            std::lock_guard kilit(s.m);
+            if (!birakildi)
+                birak();
+        }
+    } serbest{s, baglanti};
+
+    // Each failed attempt has its message; the first one has failed already.
+    for (int basarisizDeneme = 1;; ++basarisizDeneme) {
+        Senkronize([&] { kit::plainMessage(hata); });
+        // A plain pause, on the UI thread too: handling events here would let the user start
+        // other actions in the middle of the retries.
+        std::this_thread::sleep_for(std::chrono::milliseconds(denemeAraligiMs.load()));
+        if (basarisizDeneme == kDenemeSayisi || dene(baglanti, hata))
+            break;
+    }
+    if (baglanti.isOpen())
+        return true;
+    kapsam.setOutage(kit::ActionScope::Outage::Told);
+    {
+        // Without a wish for the final message the series ends here, where no wish can come late.
+        std::lock_guard kilit(s.m);
+        if (!s.sonMesajIstendi) {
+            serbest.birak();
+            return false;
         }
     }
-    if (!baglanti.isOpen() && flag == 1)
-        MesajVer(BaglantiKurulamiyor(), mtError, mbOKOnly, mbOK);
-    return baglanti.isOpen();
+    // The final message is still part of the series: no other one starts while it is up.
+    sonMesajGoster();
+    serbest.sonMesajGosterildi = true;
+    return false;
 }

@@ -1,10 +1,13 @@
 // Shared routines of the program: the Turkish message dialog and the retrying connection open.
 #pragma once
 
+#include "kit/ui/actionscope.h"
+
 #include <QChar>
 #include <QString>
 #include <QtGlobal>
 
+#include <chrono>
 #include <functional>
 
 class QWidget;
@@ -79,4 +82,18 @@ QString BaglantiKurulamiyor();
 // box. With flag 1, a connection that stays closed ends with the error "Bağlantı Kurulamıyor Lütfen
 // Tekrar Deneyin ...!". Returns whether the connection is open. May be called from a worker
 // thread: the messages then appear on the UI thread while the worker waits.
+//
+// Those messages are one series, and a user action or background run (kit::ActionScope) gets at most
+// one: once an open in it has failed, later ones in it fail at once without a word. Only one series
+// runs at a time: an open that cannot connect while another runs fails quietly (its wish for the
+// final message goes to that series). A background run (ArkaPlanKapsami) started before a series
+// failed also fails quietly; it then shows the final message, if it asks for it and that series
+// did not.
 bool BaglantiAc(kit::Connection& baglanti, int flag);
+
+// A new action for a background run, stamped with the series that have failed so far; the caller
+// enters it on the worker (kit::ActionScope::Enter).
+kit::ActionScope ArkaPlanKapsami();
+
+// The pause after each failed attempt; for tests (the program keeps 500 ms).
+void DenemeAraligiDegistir(std::chrono::milliseconds aralik);

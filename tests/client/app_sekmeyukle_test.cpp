@@ -3,6 +3,7 @@
 #include "e2e/e2e_testing.h"
 #include "kit/data/grid.h"
 #include "kit/ui/busyindicator.h"
+#include "session/hesapnesli.h"
 
 #include <QTabWidget>
 #include <QThread>
@@ -131,6 +132,48 @@ TEST(SekmeYukle, ASecondLoadWhileOneRunsIsNotStartedAndCanBeWaitedFor)
     EXPECT_TRUE(SekmeYukle(&t.tabs, {t.gif, t.grid, &t.source, [&] { ++loads; return true; }, {}}));
     SekmeYuklemesiniBekle(t.grid);
     EXPECT_EQ(loads.load(), 2);
+}
+
+TEST(SekmeYukle, ALoadThatFinishesForAnEarlierAccountIsDroppedAndTheVisibleTabLoadsAgain)
+{
+    for (const bool gorunur : {true, false}) {
+        SCOPED_TRACE(gorunur ? "visible" : "hidden");
+        e2e::Script script;
+        Tab t;
+        QWidget kutu;
+        t.page.setVisible(gorunur);
+        HesapNesli nesil;
+        std::atomic<bool> release{false};
+        int bitti = 0, yeniden = 0;
+        SekmeYukleme y{t.gif, t.grid, &t.source,
+                       [&] {
+                           while (!release)
+                               QThread::msleep(2);
+                           t.table.disableControls();
+                           t.table.append();
+                           t.table.fieldByName(QStringLiteral("STOKKODU")).setValue(QStringLiteral("ILK-CARI"));
+                           t.table.post();
+                           t.table.enableControls();
+                           return false; // a failure too: its message is the earlier dealer's
+                       },
+                       [&](bool) { ++bitti; }};
+        y.kilit = &kutu;
+        y.nesil = &nesil;
+        y.yeniden = [&] { ++yeniden; };
+        ASSERT_TRUE(SekmeYukle(&t.tabs, y));
+        EXPECT_FALSE(kutu.isEnabled());
+        nesil.yukselt(); // the representative chose another dealer meanwhile
+        release = true;
+        ASSERT_TRUE(e2e::waitUntil([&] { return !SekmeYukleniyor(t.grid); }));
+        EXPECT_EQ(bitti, 0);
+        EXPECT_EQ(t.table.rowCount(), 0) << "the earlier dealer's rows are not kept";
+        EXPECT_EQ(t.grid->rowCount(), 0);
+        EXPECT_TRUE(t.grid->isEnabled());
+        EXPECT_EQ(t.grid->dataSource(), &t.source);
+        EXPECT_TRUE(kutu.isEnabled());
+        EXPECT_TRUE(script.shown.empty()) << script.texts().join(u'|').toStdString();
+        EXPECT_EQ(yeniden, gorunur ? 1 : 0);
+    }
 }
 
 } // namespace

@@ -11,8 +11,19 @@
 
 #include <gtest/gtest.h>
 
+#ifdef Q_OS_LINUX
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+#endif
+
+#include <algorithm>
 #include <atomic>
+#include <condition_variable>
+#include <future>
 #include <iostream>
+#include <mutex>
 #include <thread>
 
 using testing_remote::DialogRecorder;
@@ -120,6 +131,86 @@ TEST(Connection, AServerThatNeverAnswersTimesOut)
     EXPECT_FALSE(c->isOpen());
 }
 
+TEST(Connection, AHostLookupIsGivenTheConnectTimeoutAndNoMore)
+{
+    const int port = deadPort();
+    const QString basi = QStringLiteral("sunucu.example:%1 sunucusuna bağlanılamadı: ").arg(port);
+    // A lookup that waits until released, as a name server that never answers would have it wait.
+    struct Bekleyen {
+        std::mutex m;
+        std::condition_variable cv;
+        bool birak = false, bitti = false;
+    };
+    auto b = std::make_shared<Bekleyen>();
+    struct Case {
+        const char* name;
+        kit::HostLookup lookup;
+        QString text;
+    };
+    const Case cases[] = {
+        {"never answers",
+         [b](const std::string&) -> std::vector<std::string> {
+             std::unique_lock lock(b->m);
+             b->cv.wait(lock, [&] { return b->birak; });
+             b->bitti = true;
+             return {"127.0.0.1"};
+         },
+         basi + QStringLiteral("sunucu adı zaman aşımı içinde çözülemedi")},
+        {"fails", [](const std::string&) -> std::vector<std::string> { throw kit::ConnectionError(QStringLiteral("Host not found")); },
+         basi + QStringLiteral("Host not found")},
+        {"answers", [](const std::string&) { return std::vector<std::string>{"127.0.0.1"}; }, basi + QStringLiteral("Connection refused")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        kit::setHostLookup(c.lookup);
+        kit::Connection conn;
+        conn.setHostName(QStringLiteral("sunucu.example"));
+        conn.setPort(port);
+        conn.setConnectTimeout(std::chrono::milliseconds(200));
+        try {
+            conn.open();
+            ADD_FAILURE() << "opened";
+        } catch (const kit::ConnectionError& e) {
+            EXPECT_EQ(e.text(), c.text);
+        }
+        EXPECT_FALSE(conn.isOpen());
+    }
+    kit::setHostLookup({});
+    std::lock_guard lock(b->m);
+    EXPECT_FALSE(b->bitti) << "the open gave up while the lookup still waited";
+    b->birak = true;
+    b->cv.notify_all();
+}
+
+#ifdef Q_OS_LINUX
+TEST(Connection, AHostThatDropsTheConnectGivesUpAtTheConnectTimeout)
+{
+    // A listening socket whose queue is full drops further connection requests without an answer,
+    // as a host behind a black-holing firewall does.
+    const int dolu = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in a{};
+    a.sin_family = AF_INET;
+    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    ASSERT_EQ(::bind(dolu, reinterpret_cast<sockaddr*>(&a), sizeof a), 0);
+    ASSERT_EQ(::listen(dolu, 0), 0);
+    socklen_t n = sizeof a;
+    ::getsockname(dolu, reinterpret_cast<sockaddr*>(&a), &n);
+    const int kuyrukta = ::socket(AF_INET, SOCK_STREAM, 0);
+    ASSERT_EQ(::connect(kuyrukta, reinterpret_cast<sockaddr*>(&a), sizeof a), 0);
+
+    auto c = connectionTo(ntohs(a.sin_port));
+    c->setConnectTimeout(std::chrono::milliseconds(300));
+    try {
+        c->open();
+        ADD_FAILURE() << "opened";
+    } catch (const kit::ConnectionError& e) {
+        EXPECT_EQ(e.text(), QStringLiteral("127.0.0.1:%1 sunucusuna bağlanılamadı: zaman aşımı").arg(ntohs(a.sin_port)));
+    }
+    ::close(kuyrukta);
+    ::close(dolu);
+}
+#endif
+
 void expectAttemptMessages(const std::vector<SeenDialog>& seen, int port)
 {
     ASSERT_GE(seen.size(), 11u);
@@ -172,6 +263,108 @@ TEST(BaglantiAc, FromAWorkerTheMessagesAppearOnTheUiThread)
     const auto seen = rec.seen();
     EXPECT_EQ(seen.size(), 11u); // flag 0: no final message
     expectAttemptMessages(seen, port);
+}
+
+// The series rules with short pauses; the program's own 500 ms come back afterwards.
+class Seriler : public ::testing::Test {
+protected:
+    void SetUp() override { DenemeAraligiDegistir(std::chrono::milliseconds(1)); }
+    void TearDown() override { DenemeAraligiDegistir(std::chrono::milliseconds(500)); }
+
+    static int plain(const std::vector<SeenDialog>& seen)
+    {
+        return int(std::count_if(seen.begin(), seen.end(), [](const SeenDialog& d) { return d.icon == QMessageBox::NoIcon; }));
+    }
+    static int finals(const std::vector<SeenDialog>& seen)
+    {
+        return int(std::count_if(seen.begin(), seen.end(), [](const SeenDialog& d) { return d.text == BaglantiKurulamiyor(); }));
+    }
+    const int port = deadPort();
+};
+
+TEST_F(Seriler, AnActionGetsOneSeriesAndItsLaterOpensFailAtOnce)
+{
+    DialogRecorder rec;
+    int acilan = 0;
+    // An event handler is an action; so is a command that makes its own.
+    kit::runReported([&] {
+        for (int i = 0; i < 3; ++i)
+            acilan += BaglantiAc(*connectionTo(port), 1) ? 1 : 0;
+        EXPECT_EQ(kit::ActionScope::current().outage(), kit::ActionScope::Outage::Told);
+    });
+    EXPECT_EQ(acilan, 0);
+    EXPECT_EQ(plain(rec.seen()), 11);
+    EXPECT_EQ(finals(rec.seen()), 1);
+    EXPECT_EQ(rec.count(), 12);
+
+    // The next action is told again.
+    kit::runReported([&] { BaglantiAc(*connectionTo(port), 0); });
+    EXPECT_EQ(plain(rec.seen()), 22);
+    EXPECT_EQ(finals(rec.seen()), 1);
+}
+
+TEST_F(Seriler, WhileASeriesRunsAnotherOpenFailsQuietlyAndItsFinalMessageComesOnce)
+{
+    std::future<bool> ikinci;
+    // At the first message of a background series, another background run tries, asking for the final message.
+    DialogRecorder rec([&](const SeenDialog&, int index) {
+        if (index == 0)
+            ikinci = std::async(std::launch::async, [this] {
+                const kit::ActionScope::Enter icinde(ArkaPlanKapsami());
+                return BaglantiAc(*connectionTo(port), 1);
+            });
+        return QString();
+    });
+    std::atomic<int> ilk{-1};
+    std::thread is([&] {
+        const kit::ActionScope::Enter icinde(ArkaPlanKapsami());
+        ilk = BaglantiAc(*connectionTo(port), 0) ? 1 : 0;
+    });
+    ASSERT_TRUE(waitUntil([&] { return ilk != -1; }));
+    is.join();
+    ASSERT_TRUE(ikinci.valid());
+    EXPECT_FALSE(ikinci.get());
+    EXPECT_EQ(ilk.load(), 0);
+    const auto seen = rec.seen();
+    EXPECT_EQ(plain(seen), 11) << "no second series";
+    ASSERT_EQ(finals(seen), 1) << "the quiet open's final message, shown by the series";
+    EXPECT_EQ(seen.back().text, BaglantiKurulamiyor());
+}
+
+TEST_F(Seriler, ARunStartedBeforeASeriesFailedIsQuietAndOwesOnlyAMissingFinalMessage)
+{
+    DialogRecorder rec;
+    const kit::ActionScope once = ArkaPlanKapsami();
+    const kit::ActionScope dahaOnce = ArkaPlanKapsami();
+    // A series without the final message fails meanwhile.
+    kit::runReported([&] { BaglantiAc(*connectionTo(port), 0); });
+    ASSERT_EQ(rec.count(), 11);
+    for (const kit::ActionScope& k : {once, dahaOnce}) {
+        std::atomic<int> acik{-1};
+        std::thread is([&] {
+            const kit::ActionScope::Enter icinde(k);
+            acik = BaglantiAc(*connectionTo(port), 1) ? 1 : 0;
+        });
+        ASSERT_TRUE(waitUntil([&] { return acik != -1; }));
+        is.join();
+        EXPECT_EQ(acik.load(), 0);
+        EXPECT_EQ(k.outage(), kit::ActionScope::Outage::Quiet);
+    }
+    const auto seen = rec.seen();
+    EXPECT_EQ(plain(seen), 11);
+    EXPECT_EQ(finals(seen), 1) << "the first run owed the final message; the second found it shown";
+
+    // A run started after that series has one of its own.
+    std::atomic<bool> bitti{false};
+    std::thread sonra([&] {
+        const kit::ActionScope::Enter icinde(ArkaPlanKapsami());
+        BaglantiAc(*connectionTo(port), 1);
+        bitti = true;
+    });
+    ASSERT_TRUE(waitUntil([&] { return bitti.load(); }));
+    sonra.join();
+    EXPECT_EQ(plain(rec.seen()), 22);
+    EXPECT_EQ(finals(rec.seen()), 2);
 }
 
 TEST(TAwait, ContinuationRunsOnTheUiThreadBeforeTheWorksErrorIsShown)

@@ -2,6 +2,7 @@
 // for that dealer, changing to another one, leaving the selection, the reports window and the PDF reports.
 #include "e2e_testing.h"
 
+#include "account/caridurum.h"
 #include "account/raporform.h"
 #include "account/seccari.h"
 #include "account/tarihsec.h"
@@ -10,9 +11,13 @@
 #include "basket/sepetsekmesi.h"
 #include "catalogue/stoksekmesi.h"
 #include "demo/demo.h"
+#include "http/dispatch.h"
 #include "kit/data/grid.h"
+#include "kit/net/connection.h"
 #include "kit/ui/shell.h"
 #include "orders/bakiyesiparisler.h"
+#include "orders/oncekisekmesi.h"
+#include "remote/proxim.h"
 #include "session/girisformu.h"
 #include "store/store.h"
 
@@ -28,13 +33,74 @@
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTest>
+#include <QThread>
+#include <QThreadPool>
 #include <QToolButton>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <condition_variable>
+#include <mutex>
+
 namespace {
 
 const QString kIstasyon = QStringLiteral("TEST-ISTASYON-TEMSILCI");
+
+// Holds the calls of a few operations made for one dealer until released, so that a load of the
+// client for that dealer is still on its way at the moment a test chooses.
+class Tutucu {
+public:
+    void sar(srv::Dispatcher& d)
+    {
+        sar(d, "BalonGetir", [](srv::Call& c) {
+            const auto bil = c.in.record<TSonucBilgisi>("bil");
+            return bil ? bil->FCARINO : 0;
+        });
+        sar(d, "CariVadeGunGecmismiBul", [](srv::Call& c) { return int(c.in.integer("carino")); });
+        sar(d, "OncekiSiparisler", [](srv::Call& c) { return int(c.in.integer("carino")); });
+    }
+    void tut(int carino)
+    {
+        std::lock_guard l(m_);
+        carino_ = carino;
+    }
+    void birak()
+    {
+        std::lock_guard l(m_);
+        birak_ = true;
+        cv_.notify_all();
+    }
+    int tutulan() const // calls held so far
+    {
+        std::lock_guard l(m_);
+        return tutulan_;
+    }
+
+private:
+    void sar(srv::Dispatcher& d, const char* op, std::function<int(srv::Call&)> hesap)
+    {
+        srv::Handler asil = d.find(op)->handler;
+        d.handle(op, [this, asil, hesap](srv::Call& c) {
+            bekle(hesap(c));
+            asil(c);
+        });
+    }
+    void bekle(int carino)
+    {
+        std::unique_lock l(m_);
+        if (carino_ == 0 || carino != carino_)
+            return;
+        ++tutulan_;
+        cv_.wait(l, [&] { return birak_; });
+    }
+
+    mutable std::mutex m_;
+    std::condition_variable cv_;
+    int carino_ = 0;
+    bool birak_ = false;
+    int tutulan_ = 0;
+};
 
 class SecimTest : public ::testing::Test {
 protected:
@@ -49,6 +115,8 @@ protected:
             return true;
         });
         srvtest::Options o;
+        o.threads = 6; // room beside the calls a test holds
+        o.handlers = [this](srv::Dispatcher& d) { tutucu.sar(d); };
         server = std::make_unique<srvtest::TestServer>(o);
         // The first representative (account type 2), bound to this workstation.
         rep = db(QStringLiteral("SELECT MIN(SATICINO) FROM SATICI")).toInt();
@@ -59,6 +127,7 @@ protected:
     }
     void TearDown() override
     {
+        tutucu.birak();
         kit::setShellHook({});
         qunsetenv("XDG_CONFIG_HOME");
     }
@@ -91,8 +160,9 @@ protected:
         return false;
     }
 
-    // Signs in; the selection handler chooses the account (0: leaves with "Vazgeç").
-    void girisYap(int carino)
+    // Signs in; the selection handler chooses the account (0: leaves with "Vazgeç"). Unless told
+    // otherwise, waits for the start-up content.
+    void girisYap(int carino, bool baslangiciBekle = true)
     {
         script.on<Tgirisform>([this](Tgirisform& g) {
             g.adi->setText(credentials.user);
@@ -113,7 +183,7 @@ protected:
         form->FormCreate();
         // Unless the selection ended the program, the start-up content and the opening
         // advertisements come first.
-        if (script.ends == 0) {
+        if (script.ends == 0 && baslangiciBekle) {
             ASSERT_TRUE(e2e::waitUntil([&] { return form->baslangicBitti; }));
         }
         script.reset();
@@ -127,6 +197,7 @@ protected:
     QTemporaryDir home;
     e2e::Script script;
     e2e::DataHome data;
+    Tutucu tutucu; // outlives the server, whose handlers it holds
     std::unique_ptr<srvtest::TestServer> server;
     std::unique_ptr<TForm1> form;
     demo::Credentials credentials;
@@ -191,6 +262,76 @@ TEST_F(SecimTest, ARepresentativeChoosesADealerThenAnother)
     EXPECT_EQ(script.ends, 0);
     EXPECT_EQ(form->sbilgi.FCARINO, ikinci);
     EXPECT_TRUE(form->cariadilbl->text().contains(cariAdi(ikinci)));
+}
+
+TEST_F(SecimTest, WhatWasOnItsWayForTheFormerDealerShowsNothingUnderTheNewOne)
+{
+    // The dealer's overdue warning as the server gives it to him.
+    girisYap(dealers().front());
+    ASSERT_EQ(script.ends, 0);
+    const auto uyari = [&](int carino) {
+        std::unique_ptr<kit::Connection> k = form->bagc->clone();
+        k->open();
+        TServerMethods1Client proxy(*k);
+        return proxy.CariVadeGunGecmismiBul(carino);
+    };
+    const auto siparisler = [&](int carino) { return db(QStringLiteral("SELECT COUNT(*) FROM SIPARIS WHERE CARINO = ?"), {carino}).toInt(); };
+    // The first dealer has orders and a warning; the second has a different number of orders.
+    int ilk = 0, ikinci = 0;
+    for (int carino : dealers())
+        if (!ilk && siparisler(carino) > 0 && !uyari(carino).isEmpty())
+            ilk = carino;
+    for (int carino : dealers())
+        if (!ikinci && carino != ilk && siparisler(carino) != siparisler(ilk))
+            ikinci = carino;
+    ASSERT_GT(ilk, 0);
+    ASSERT_GT(ikinci, 0);
+    const QString ilkUyari = uyari(ilk), ikinciUyari = uyari(ikinci);
+    db(QStringLiteral("DELETE FROM SEPET WHERE CARINO IN (?, ?)"), {ilk, ikinci});
+    db(QStringLiteral("INSERT INTO SEPET (CARINO, STOKNO, MIKTAR, BIRIMFIYAT, SEC, VERENIDNO, VERILISTARIHI) VALUES (?, ?, 1, 10, 1, ?, ?)"),
+       {ilk, db(QStringLiteral("SELECT MIN(STOK_STOKNO) FROM STOK WHERE AKTIF = 1")), repUser, QDate::currentDate().toString(Qt::ISODate)});
+    // The start-up run and the previous-orders load each hold a pool thread until released.
+    QThreadPool::globalInstance()->setMaxThreadCount(std::max(4, QThreadPool::globalInstance()->maxThreadCount()));
+
+    // Signed in again for the first dealer: its start-up counts, its overdue warning and its
+    // previous orders are on their way when he chooses the second.
+    tutucu.tut(ilk);
+    girisYap(ilk, false);
+    ASSERT_EQ(script.ends, 0);
+    form->resize(1366, 768);
+    form->show();
+    QPointer<QThread> uyariKontrolu = CariBakiyeUyariBak(*form);
+    form->sPageControl1->setCurrentWidget(form->sonceki);
+    ASSERT_TRUE(e2e::waitUntil([&] { return tutucu.tutulan() == 3; }));
+    script.on<Tseccari>([&](Tseccari& s) {
+        s.sBitBtn2->click();
+        ASSERT_TRUE(odakla(s, ikinci));
+        s.Button1->click();
+    });
+    form->musteritus->click();
+    ASSERT_EQ(form->sbilgi.FCARINO, ikinci);
+    // Back on the previous orders while the first dealer's are still coming.
+    form->sPageControl1->setCurrentWidget(form->sonceki);
+    OncekiSekmesi& o = *form->oncekiSekmesi;
+    ASSERT_TRUE(SekmeYukleniyor(o.cxGrid3));
+    tutucu.birak();
+    ASSERT_TRUE(e2e::waitUntil([&] { return form->baslangicBitti && !uyariKontrolu && !SekmeYukleniyor(o.cxGrid3); }));
+
+    EXPECT_EQ(o.ONCEKILER.rowCount(), siparisler(ikinci));
+    EXPECT_EQ(o.cxGrid3->rowCount(), siparisler(ikinci));
+    for (int r = 0; r < o.ONCEKILER.rowCount(); ++r)
+        EXPECT_EQ(o.ONCEKILER.value(r, o.ONCEKILER.fieldIndex(QStringLiteral("CARINO"))).toInt(), ikinci) << r;
+    EXPECT_EQ(baslik(form->ssepet), QStringLiteral("0=Sepet")) << "the second dealer's basket, not the first's count";
+    EXPECT_EQ(baslik(form->sTabbakiyeler), QStringLiteral("Bakiyeler")) << "the first dealer's counts were dropped";
+    SepetSekmesi& sp = *form->sepetSekmesi;
+    EXPECT_NE(sp.lbluyarbakiye->text(), ilkUyari);
+    EXPECT_TRUE(sp.lbluyarbakiye->text().isEmpty());
+
+    // The basket tab then asks for the second dealer's warning.
+    form->sPageControl1->setCurrentWidget(form->ssepet);
+    ASSERT_TRUE(e2e::waitUntil([&] { return !SekmeYukleniyor(sp.cxGrid2) && sp.lbluyarbakiye->text() == ikinciUyari; }));
+    EXPECT_EQ(sp.sepet.rowCount(), 0);
+    EXPECT_TRUE(script.texts().isEmpty()) << script.texts().join(u'|').toStdString();
 }
 
 TEST_F(SecimTest, VazgecEndsTheProgramAtSignInAndLater)

@@ -16,7 +16,10 @@
 
 #include <algorithm>
 #include <chrono>
+#include <condition_variable>
+#include <mutex>
 #include <optional>
+#include <thread>
 
 namespace kit {
 
@@ -53,7 +56,73 @@ std::chrono::milliseconds msParam(const QString& v, std::chrono::milliseconds fa
     return ok && n > 0 ? std::chrono::milliseconds(n) : fallback;
 }
 
+std::vector<std::string> systemLookup(const std::string& host)
+{
+    asio::io_context ioc;
+    tcp::resolver resolver(ioc);
+    error_code ec;
+    const auto found = resolver.resolve(host, std::string(), ec);
+    if (ec)
+        throw ConnectionError(systemText(ec));
+    std::vector<std::string> out;
+    for (const auto& e : found)
+        out.push_back(e.endpoint().address().to_string());
+    return out;
+}
+
+std::mutex lookupMutex;
+HostLookup& lookupHook()
+{
+    static HostLookup h;
+    return h;
+}
+
+// The system's lookup has no time-out of its own (it may wait on name servers for minutes), so it
+// runs on a helper thread, which is left to finish by itself when the wait is given up.
+std::vector<std::string> lookUp(const std::string& host, std::chrono::milliseconds timeout, const QString& failed)
+{
+    HostLookup lookup;
+    {
+        std::lock_guard lock(lookupMutex);
+        lookup = lookupHook() ? lookupHook() : HostLookup(systemLookup);
+    }
+    struct Result {
+        std::mutex m;
+        std::condition_variable done;
+        bool ended = false;
+        std::vector<std::string> addresses;
+        QString error;
+    };
+    auto r = std::make_shared<Result>();
+    std::thread([r, lookup, host] {
+        std::vector<std::string> addresses;
+        QString error;
+        try {
+            addresses = lookup(host);
+        } catch (const std::exception& e) {
+            error = QString::fromUtf8(e.what());
+        }
+        std::lock_guard lock(r->m);
+        r->addresses = std::move(addresses);
+        r->error = std::move(error);
+        r->ended = true;
+        r->done.notify_all();
+    }).detach();
+    std::unique_lock lock(r->m);
+    if (!r->done.wait_for(lock, timeout, [&] { return r->ended; }))
+        throw ConnectionError(failed + QStringLiteral("sunucu adı zaman aşımı içinde çözülemedi"));
+    if (!r->error.isEmpty())
+        throw ConnectionError(failed + r->error);
+    return std::move(r->addresses);
+}
+
 } // namespace
+
+void setHostLookup(HostLookup lookup)
+{
+    std::lock_guard lock(lookupMutex);
+    lookupHook() = std::move(lookup);
+}
 
 // The socket with its private event loop: every operation is started asynchronously and the loop is
 // run until it ends, which gives blocking calls that the stream's deadline can interrupt. Over TLS the
@@ -226,12 +295,13 @@ void Connection::open()
     if (numericHost) {
         endpoints.emplace_back(ip, std::uint16_t(p));
     } else {
-        tcp::resolver resolver(link->ioc);
-        const auto found = resolver.resolve(host, std::to_string(p), ec);
-        if (ec)
-            throw ConnectionError(failed + systemText(ec));
-        for (const auto& e : found)
-            endpoints.push_back(e.endpoint());
+        for (const std::string& address : lookUp(host, connectTimeout(), failed)) {
+            const auto a = asio::ip::make_address(address, ec);
+            if (!ec)
+                endpoints.emplace_back(a, std::uint16_t(p));
+        }
+        if (endpoints.empty())
+            throw ConnectionError(failed + QStringLiteral("sunucu adı çözülemedi"));
     }
 
     if (usesTls()) {

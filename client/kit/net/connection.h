@@ -6,6 +6,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -49,6 +50,12 @@ private:
     int status_;
 };
 
+// Looks a host name up: its addresses as text, or a ConnectionError. open() runs it on a helper
+// thread and waits for it at most the connect time-out; a lookup given up on ends by itself later.
+using HostLookup = std::function<std::vector<std::string>(const std::string& host)>;
+// Puts a lookup in the system resolver's place (tests); an empty function restores the system's.
+void setHostLookup(HostLookup lookup);
+
 // A blocking HTTP/1.1 client connection. One connection belongs to one thread at a time: it is not
 // thread-safe by design, and background work uses its own clone().
 class Connection {
@@ -85,7 +92,9 @@ public:
     void setMaxResponseBytes(std::size_t n) { maxResponseBytes_ = n; }
 
     // Connects and checks that the server answers; throws ConnectionError. Opening an open
-    // connection first drops the old one.
+    // connection first drops the old one. The host lookup, the connect, the TLS handshake and the
+    // server's first answer each get the connect time-out, so a host that never answers costs an
+    // attempt seconds, not minutes.
     void open();
     void close(); // drops the connection; closing a closed connection does nothing
     bool isOpen() const;

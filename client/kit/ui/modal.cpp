@@ -1,6 +1,8 @@
 // Modal dialogs and process end with their test hooks.
 #include "kit/ui/modal.h"
 
+#include "kit/ui/actionscope.h"
+
 #include <QApplication>
 #include <QDialog>
 #include <QMessageBox>
@@ -83,6 +85,9 @@ QString exceptionText(const std::exception_ptr& e)
 
 void runReported(const std::function<void()>& f)
 {
+    // Each handler is one action of the user: a server out of reach is told once in it.
+    const ActionScope action;
+    const ActionScope::Enter entered(action);
     try {
         f();
     } catch (...) {

@@ -41,7 +41,8 @@ void showError(const QString& text, QWidget* owner = nullptr);
 QString exceptionText(const std::exception_ptr& e);
 
 // Runs f on the UI thread's behalf and shows what it throws with showError, so that nothing
-// escapes into the event loop (Qt cannot carry an exception through it).
+// escapes into the event loop (Qt cannot carry an exception through it). f runs as an action of its
+// own (kit::ActionScope).
 void runReported(const std::function<void()>& f);
 
 // Wraps an event handler for connect(): the handler's exceptions reach the default error report and
