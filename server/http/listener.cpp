@@ -269,8 +269,10 @@ private:
         try {
             shared_->router(std::move(req), address_, std::move(respond));
         } catch (const std::exception& e) {
-            // The router failed before handing the request on, so no answer is on its way.
-            write(errorResponse(HttpRequest(), HttpStatus::internal_server_error, QString::fromUtf8(e.what())));
+            // The router failed before handing the request on, so no answer is on its way. What went
+            // wrong is for the log, not for the caller.
+            std::fprintf(stderr, "%s %s %s: %s\n", shared_->name.c_str(), method_.c_str(), target_.c_str(), e.what());
+            write(errorResponse(HttpRequest(), HttpStatus::internal_server_error, kServerFault));
         }
     }
 

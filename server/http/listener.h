@@ -43,6 +43,9 @@ struct Limits {
     std::uint64_t bodyBudgetBytes = 64 * 1024 * 1024;
 };
 
+// What a caller reads when the server itself failed; the reason goes to the log, never to the caller.
+inline const QString kServerFault = QStringLiteral("Sunucuda beklenmeyen bir hata oluştu. Lütfen biraz sonra tekrar deneyin.");
+
 // An answer to req with its version and keep-alive, the length set.
 HttpResponse makeResponse(const HttpRequest& req, HttpStatus status, std::string body, std::string_view contentType);
 // The JSON error answer {"error":text}.

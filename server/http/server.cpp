@@ -104,7 +104,8 @@ Router operationsRouter(const Dispatcher& dispatcher, store::Store& store, net::
                     res.set(boost::beast::http::field::cache_control, "no-store");
                     respond(std::move(res));
                 } catch (const std::exception& e) {
-                    respond(errorResponse(req, HttpStatus::internal_server_error, QString::fromUtf8(e.what())));
+                    std::fprintf(stderr, "tezval-sunucu: %s: %s\n", op.c_str(), e.what());
+                    respond(errorResponse(req, HttpStatus::internal_server_error, kServerFault));
                 }
             });
             return;

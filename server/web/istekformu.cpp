@@ -10,6 +10,7 @@
 #include <boost/asio/post.hpp>
 #include <boost/beast/http/verb.hpp>
 
+#include <cstdio>
 #include <string>
 
 namespace srv {
@@ -85,6 +86,12 @@ void storeForm(const WebContext& context, HttpRequest& req, Respond& respond)
     // Database work belongs on the worker pool, never on the listener's threads.
     boost::asio::post(context.workers, [&store = context.store, req = std::move(req), respond = std::move(respond)]() mutable {
         const QUrlQuery q = formQuery(QString::fromUtf8(req.body().data(), qsizetype(req.body().size())));
+        for (const auto& [key, value] : q.queryItems(QUrl::FullyDecoded))
+            if (!store::storableText(key) || !store::storableText(value))
+                return respond(makeResponse(req, HttpStatus::bad_request,
+                                            page(QStringLiteral("Hata"), QStringLiteral("<h1>İsteğiniz kaydedilemedi</h1><p>Gönderilen "
+                                                                                         "bilgilerde izin verilmeyen bir karakter var.</p>")),
+                                            kHtml));
         try {
             QSqlDatabase db = store.db();
             QString cols = QStringLiteral("TARIH, TUR, BILGISAYARID, BASLIK, KULLANICIADI");
@@ -102,9 +109,11 @@ void storeForm(const WebContext& context, HttpRequest& req, Respond& respond)
                 ins.addBindValue(formValue(q, f.name));
             store::exec(ins);
         } catch (const std::exception& e) {
+            // The database's own text is for the log; the visitor reads a sentence.
+            std::fprintf(stderr, "web: istek formu kaydedilemedi: %s\n", e.what());
             respond(makeResponse(req, HttpStatus::internal_server_error,
                                  page(QStringLiteral("Hata"), QStringLiteral("<h1>İsteğiniz kaydedilemedi</h1><p>") +
-                                                                  esc(QString::fromUtf8(e.what())) + QStringLiteral("</p>")),
+                                                                  esc(kServerFault) + QStringLiteral("</p>")),
                                  kHtml));
             return;
         }
