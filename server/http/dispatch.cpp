@@ -102,23 +102,6 @@ QString checkInputs(const ops::Operation& op, const wire::MessageReader& in)
     return {};
 }
 
-// The key of "Authorization: Bearer KEY", empty for any other header.
-std::string_view bearerKey(std::string_view authorization)
-{
-    constexpr std::string_view prefix = "Bearer ";
-    if (authorization.size() <= prefix.size())
-        return {};
-    for (std::size_t i = 0; i < prefix.size(); ++i)
-        if (std::tolower(static_cast<unsigned char>(authorization[i])) != std::tolower(static_cast<unsigned char>(prefix[i])))
-            return {};
-    std::string_view key = authorization.substr(prefix.size());
-    while (!key.empty() && key.front() == ' ')
-        key.remove_prefix(1);
-    while (!key.empty() && key.back() == ' ')
-        key.remove_suffix(1);
-    return key;
-}
-
 struct Refusal {
     int status;
     QString text; // for the caller
@@ -185,6 +168,37 @@ std::optional<Refusal> checkScope(const ops::Operation& op, const wire::MessageR
 void toStderr(const QString& line) { std::fprintf(stderr, "api %s\n", line.toUtf8().constData()); }
 
 } // namespace
+
+std::string_view bearerKey(std::string_view authorization)
+{
+    constexpr std::string_view prefix = "Bearer ";
+    if (authorization.size() <= prefix.size())
+        return {};
+    for (std::size_t i = 0; i < prefix.size(); ++i)
+        if (std::tolower(static_cast<unsigned char>(authorization[i])) != std::tolower(static_cast<unsigned char>(prefix[i])))
+            return {};
+    std::string_view key = authorization.substr(prefix.size());
+    while (!key.empty() && key.front() == ' ')
+        key.remove_prefix(1);
+    while (!key.empty() && key.back() == ' ')
+        key.remove_suffix(1);
+    return key;
+}
+
+std::optional<Credentials> basicCredentials(std::string_view authorization)
+{
+    const QByteArray h = QByteArray(authorization.data(), qsizetype(authorization.size())).trimmed();
+    if (!h.toLower().startsWith("basic "))
+        return std::nullopt;
+    const auto decoded = QByteArray::fromBase64Encoding(h.mid(6).trimmed(), QByteArray::AbortOnBase64DecodingErrors);
+    if (!decoded)
+        return std::nullopt;
+    const QByteArray& pair = *decoded;
+    const qsizetype colon = pair.indexOf(':');
+    if (colon < 0 || !store::storableText(std::string_view(pair.constData(), std::size_t(pair.size()))))
+        return std::nullopt;
+    return Credentials{QString::fromUtf8(pair.left(colon)), QString::fromUtf8(pair.mid(colon + 1))};
+}
 
 int Inputs::index(std::string_view name, ops::Kind kind) const
 {
