@@ -3,6 +3,7 @@
 
 #include "http/dispatch.h"
 #include "store/store.h"
+#include "web/kurulum.h"
 #include "web/site.h"
 
 #include <boost/asio/executor_work_guard.hpp>
@@ -251,7 +252,10 @@ void Server::start()
     d_->listen(d_->api, "api", operationsRouter(d_->dispatcher, d_->store, d_->workers, o.trustedProxies), o.listen,
                operationsVet(d_->dispatcher, d_->store, d_->workers, o.trustedProxies));
     if (o.web)
-        d_->listen(d_->web, "web", siteRouter(WebContext{d_->store, d_->workers, o.setupFile}), *o.web);
+        d_->listen(d_->web, "web",
+                   siteRouter(WebContext{d_->store, d_->workers, o.setupFile,
+                                         std::make_shared<DownloadPlaces>(o.setupDownloads, o.setupDownloadsPerAddress)}),
+                   *o.web);
     d_->keepRunning.emplace(d_->io.get_executor());
     for (int i = 0; i < std::max(1, o.ioThreads); ++i)
         d_->ioThreads.emplace_back([this] { d_->runIo(); });

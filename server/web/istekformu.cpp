@@ -126,7 +126,7 @@ void storeForm(const WebContext& context, HttpRequest& req, Respond& respond)
 
 } // namespace
 
-void requestFormPage(const WebContext& context, HttpRequest& req, Respond& respond)
+void requestFormPage(const WebContext& context, HttpRequest& req, const std::string&, Respond& respond)
 {
     if (req.method() == boost::beast::http::verb::post)
         return storeForm(context, req, respond);
