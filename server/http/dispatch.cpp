@@ -2,6 +2,8 @@
 // key, the caller's scope, then the handler.
 #include "http/dispatch.h"
 
+#include "http/listener.h"
+
 #include "auth/sessions.h"
 #include "records.h"
 #include "store/store.h"
@@ -10,6 +12,7 @@
 #include <cstdio>
 #include <optional>
 #include <stdexcept>
+#include <vector>
 
 namespace srv {
 
@@ -55,7 +58,32 @@ bool isBlank(std::string_view body)
 
 Dispatcher::Answer failure(int status, const QString& text) { return {status, wire::errorBody(text), {}}; }
 
-// Checks the inputs against the table; returns an empty text when they fit.
+// Whether every text of a value (at any depth of a record, names included) can be stored. Walked
+// with a list of its own, not by recursion: hostile nesting cannot exhaust the stack.
+bool storable(const rapidjson::Value& value)
+{
+    std::vector<const rapidjson::Value*> left{&value};
+    while (!left.empty()) {
+        const rapidjson::Value& v = *left.back();
+        left.pop_back();
+        if (v.IsString()) {
+            if (!store::storableText(std::string_view(v.GetString(), v.GetStringLength())))
+                return false;
+        } else if (v.IsArray()) {
+            for (const auto& e : v.GetArray())
+                left.push_back(&e);
+        } else if (v.IsObject()) {
+            for (const auto& m : v.GetObject()) {
+                left.push_back(&m.name);
+                left.push_back(&m.value);
+            }
+        }
+    }
+    return true;
+}
+
+// Checks the inputs against the table; returns an empty text when they fit. Runs before any query
+// that uses them, so a text the database would refuse never reaches it.
 QString checkInputs(const ops::Operation& op, const wire::MessageReader& in)
 {
     const QString name = str(op.name);
@@ -67,25 +95,11 @@ QString checkInputs(const ops::Operation& op, const wire::MessageReader& in)
         if (!hasKind(v, p.kind))
             return QStringLiteral("%1: %2 (%3) için %4 bekleniyordu, %5 geldi")
                 .arg(name, wire::describePosition(i), str(p.name), QString::fromUtf8(paramKindName(p.kind)), jsonKindName(v));
+        if (!storable(v))
+            return QStringLiteral("%1: %2 (%3) izin verilmeyen bir karakter (NUL) içeriyor")
+                .arg(name, wire::describePosition(i), str(p.name));
     }
     return {};
-}
-
-// The key of "Authorization: Bearer KEY", empty for any other header.
-std::string_view bearerKey(std::string_view authorization)
-{
-    constexpr std::string_view prefix = "Bearer ";
-    if (authorization.size() <= prefix.size())
-        return {};
-    for (std::size_t i = 0; i < prefix.size(); ++i)
-        if (std::tolower(static_cast<unsigned char>(authorization[i])) != std::tolower(static_cast<unsigned char>(prefix[i])))
-            return {};
-    std::string_view key = authorization.substr(prefix.size());
-    while (!key.empty() && key.front() == ' ')
-        key.remove_prefix(1);
-    while (!key.empty() && key.back() == ' ')
-        key.remove_suffix(1);
-    return key;
 }
 
 struct Refusal {
@@ -155,6 +169,37 @@ void toStderr(const QString& line) { std::fprintf(stderr, "api %s\n", line.toUtf
 
 } // namespace
 
+std::string_view bearerKey(std::string_view authorization)
+{
+    constexpr std::string_view prefix = "Bearer ";
+    if (authorization.size() <= prefix.size())
+        return {};
+    for (std::size_t i = 0; i < prefix.size(); ++i)
+        if (std::tolower(static_cast<unsigned char>(authorization[i])) != std::tolower(static_cast<unsigned char>(prefix[i])))
+            return {};
+    std::string_view key = authorization.substr(prefix.size());
+    while (!key.empty() && key.front() == ' ')
+        key.remove_prefix(1);
+    while (!key.empty() && key.back() == ' ')
+        key.remove_suffix(1);
+    return key;
+}
+
+std::optional<Credentials> basicCredentials(std::string_view authorization)
+{
+    const QByteArray h = QByteArray(authorization.data(), qsizetype(authorization.size())).trimmed();
+    if (!h.toLower().startsWith("basic "))
+        return std::nullopt;
+    const auto decoded = QByteArray::fromBase64Encoding(h.mid(6).trimmed(), QByteArray::AbortOnBase64DecodingErrors);
+    if (!decoded)
+        return std::nullopt;
+    const QByteArray& pair = *decoded;
+    const qsizetype colon = pair.indexOf(':');
+    if (colon < 0 || !store::storableText(std::string_view(pair.constData(), std::size_t(pair.size()))))
+        return std::nullopt;
+    return Credentials{QString::fromUtf8(pair.left(colon)), QString::fromUtf8(pair.mid(colon + 1))};
+}
+
 int Inputs::index(std::string_view name, ops::Kind kind) const
 {
     const int i = ops::indexOf(op_, name);
@@ -205,6 +250,12 @@ Dispatcher::Answer Dispatcher::dispatch(const Request& request, store::Store& st
         if (log_)
             log_(line);
     };
+    // A fault of the server: what went wrong (a statement, the driver's text, values) goes to the log
+    // only; the caller reads a plain sentence.
+    const auto fault = [&](const QString& why) {
+        log(QStringLiteral("%1: %2").arg(name, why));
+        return failure(500, name + QStringLiteral(": ") + kServerFault);
+    };
     try {
         // Strangers learn nothing about the inputs: the key is checked before anything else.
         std::optional<auth::Principal> caller;
@@ -240,21 +291,21 @@ Dispatcher::Answer Dispatcher::dispatch(const Request& request, store::Store& st
             // A status outside the error range would read as success on the client.
             return failure(e.status >= 400 && e.status <= 599 ? e.status : 500, e.text);
         } catch (const store::StoreError& e) {
-            return failure(500, name + QStringLiteral(": veritabanı hatası: ") + QString::fromUtf8(e.what()));
+            return fault(QStringLiteral("veritabanı hatası: ") + QString::fromUtf8(e.what()));
         } catch (const wire::WireError& e) {
             return failure(500, name + QStringLiteral(": ") + e.text());
         } catch (const std::exception& e) {
-            return failure(500, name + QStringLiteral(": sunucu hatası: ") + QString::fromUtf8(e.what()));
+            return fault(QStringLiteral("sunucu hatası: ") + QString::fromUtf8(e.what()));
         } catch (...) {
-            return failure(500, name + QStringLiteral(": bilinmeyen sunucu hatası"));
+            return fault(QStringLiteral("bilinmeyen sunucu hatası"));
         }
     } catch (const wire::WireError& e) {
         // Only the envelope reaches here: the handler's own errors are caught above.
         return failure(400, name + QStringLiteral(": ") + e.text());
     } catch (const store::StoreError& e) {
-        return failure(500, name + QStringLiteral(": veritabanı hatası: ") + QString::fromUtf8(e.what()));
+        return fault(QStringLiteral("veritabanı hatası: ") + QString::fromUtf8(e.what()));
     } catch (const std::exception& e) {
-        return failure(500, name + QStringLiteral(": sunucu hatası: ") + QString::fromUtf8(e.what()));
+        return fault(QStringLiteral("sunucu hatası: ") + QString::fromUtf8(e.what()));
     }
 }
 

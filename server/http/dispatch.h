@@ -12,6 +12,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -83,6 +84,17 @@ struct Operation {
 
 const char* paramKindName(ops::Kind k); // "metin", "32 bit tamsayı", ... as error texts say them
 
+// The key of "Authorization: Bearer KEY", empty for any other header.
+std::string_view bearerKey(std::string_view authorization);
+
+struct Credentials {
+    QString user;
+    QString password;
+};
+// "Basic base64(user:password)" with UTF-8 text; nothing for any other header, and nothing for text
+// that cannot be stored.
+std::optional<Credentials> basicCredentials(std::string_view authorization);
+
 // The answer to a call without a valid session key.
 inline const QString kSessionInvalid = QStringLiteral("Oturum geçersiz veya süresi dolmuş. Lütfen programı yeniden başlatın.");
 
@@ -104,6 +116,9 @@ public:
     // Checks the envelope, the session key and the caller's scope, runs the handler, and builds the
     // answer (never throws).
     Answer dispatch(const Request& request, store::Store& store) const;
+    // Whether a key is a live session's, asked through the same cache as the calls (a database
+    // question on a miss, so for a worker thread).
+    bool knowsKey(store::Store& store, std::string_view key) const { return sessions_.find(store, key).has_value(); }
     // A call without a key or address, as tests and tools make them.
     Answer dispatch(std::string_view op, std::string_view body, store::Store& store) const
     {

@@ -15,6 +15,8 @@
 #include <boost/beast/http/write.hpp>
 
 #include <array>
+#include <atomic>
+#include <map>
 #include <condition_variable>
 #include <cstdio>
 #include <mutex>
@@ -62,6 +64,8 @@ namespace {
 
 class Session;
 
+constexpr std::size_t kFilePiece = 64 * 1024; // what a file answer reads and sends at a time
+
 // The peer's address as text; an IPv4 address seen through an IPv6 socket is written as IPv4.
 std::string peerAddress(const tcp::socket& socket)
 {
@@ -75,60 +79,112 @@ std::string peerAddress(const tcp::socket& socket)
     return a.to_string();
 }
 
+// Room kept for one request's body, given back when the request is done with.
+struct BodyRoom {
+    std::uint64_t bytes = 0;
+    Standing standing = Standing::Anonymous;
+    std::string address;
+};
+
 // What a listener shares with its sessions; it outlives both, whichever goes last.
 struct Shared {
     Router router;
+    Vet vet;
     Limits limits;
     std::string name;
     bool log = false;
 
+    struct Entry {
+        std::weak_ptr<Session> session;
+        std::string address;
+        std::uint64_t age = 0;  // its place in the order of arrival
+        bool anonymous = true;  // has not shown a signed-in caller's key
+        bool leaving = false;   // chosen to make room, its close on its way
+    };
+    struct Bodies {
+        std::uint64_t all = 0;
+        std::uint64_t unsignedBytes = 0; // from callers not signed in
+    };
+
     mutable std::mutex m;
     mutable std::condition_variable idle;
-    std::unordered_map<const Session*, std::weak_ptr<Session>> live;
+    std::unordered_map<const Session*, Entry> live;
+    std::map<std::uint64_t, const Session*> anonymousByAge; // oldest first
+    std::uint64_t arrivals = 0;
+    std::size_t leaving = 0;
     std::unordered_map<std::string, std::size_t> perAddress;
+    std::unordered_map<std::string, Bodies> bodiesPerAddress;
     std::uint64_t bodyInFlight = 0;
+    std::uint64_t anonymousInFlight = 0;
     std::uint64_t bodyPeak = 0;
     bool stopping = false;
 
     enum class Admission { Taken, Full, AddressFull };
-    Admission add(const std::shared_ptr<Session>& s, const std::string& address)
+    // Counts a new connection in, or says why not; evicted is the connection that makes room for it.
+    Admission add(const std::shared_ptr<Session>& s, const std::string& address, std::shared_ptr<Session>& evicted);
+    void remove(const Session* s);
+    void markKnown(const Session* s)
     {
         std::lock_guard lock(m);
-        if (stopping || live.size() >= limits.maxConnections)
-            return Admission::Full;
-        std::size_t& mine = perAddress[address];
-        if (mine >= limits.maxConnectionsPerAddress) {
-            if (mine == 0)
-                perAddress.erase(address);
-            return Admission::AddressFull;
-        }
-        ++mine;
-        live.emplace(s.get(), s);
-        return Admission::Taken;
-    }
-    void remove(const Session* s, const std::string& address)
-    {
-        std::lock_guard lock(m);
-        if (!live.erase(s))
+        auto it = live.find(s);
+        if (it == live.end() || !it->second.anonymous)
             return;
-        if (auto it = perAddress.find(address); it != perAddress.end() && --it->second == 0)
-            perAddress.erase(it);
-        if (live.empty())
-            idle.notify_all();
+        it->second.anonymous = false;
+        if (!it->second.leaving)
+            anonymousByAge.erase(it->second.age);
     }
-    bool reserveBody(std::uint64_t bytes)
+    // A connection chosen to make room turned out busy or signed in: it stays.
+    void kept(const Session* s)
     {
         std::lock_guard lock(m);
-        if (bodyInFlight + bytes > limits.bodyBudgetBytes)
-            return false;
-        bodyInFlight += bytes;
+        auto it = live.find(s);
+        if (it == live.end() || !it->second.leaving)
+            return;
+        it->second.leaving = false;
+        --leaving;
+        if (it->second.anonymous)
+            anonymousByAge.emplace(it->second.age, s);
+    }
+
+    enum class Room { Taken, Full, AnonymousFull, AddressFull };
+    Room reserveBody(const BodyRoom& r)
+    {
+        std::lock_guard lock(m);
+        const bool anonymous = r.standing == Standing::Anonymous;
+        const bool signedIn = r.standing == Standing::Known;
+        if (bodyInFlight + r.bytes > limits.bodyBudgetBytes)
+            return Room::Full;
+        if (anonymous && anonymousInFlight + r.bytes > limits.anonymousBodyBudgetBytes)
+            return Room::AnonymousFull;
+        Bodies& mine = bodiesPerAddress[r.address];
+        if (mine.all + r.bytes > limits.bodyBytesPerAddress ||
+            (!signedIn && mine.unsignedBytes + r.bytes > limits.unsignedBodyBytesPerAddress)) {
+            if (mine.all == 0)
+                bodiesPerAddress.erase(r.address);
+            return Room::AddressFull;
+        }
+        mine.all += r.bytes;
+        if (!signedIn)
+            mine.unsignedBytes += r.bytes;
+        bodyInFlight += r.bytes;
+        if (anonymous)
+            anonymousInFlight += r.bytes;
         bodyPeak = std::max(bodyPeak, bodyInFlight);
-        return true;
+        return Room::Taken;
     }
-    void releaseBody(std::uint64_t bytes)
+    void releaseBody(const BodyRoom& r)
     {
         std::lock_guard lock(m);
-        bodyInFlight -= std::min(bodyInFlight, bytes);
+        bodyInFlight -= std::min(bodyInFlight, r.bytes);
+        if (r.standing == Standing::Anonymous)
+            anonymousInFlight -= std::min(anonymousInFlight, r.bytes);
+        if (auto it = bodiesPerAddress.find(r.address); it != bodiesPerAddress.end()) {
+            it->second.all -= std::min(it->second.all, r.bytes);
+            if (r.standing != Standing::Known)
+                it->second.unsignedBytes -= std::min(it->second.unsignedBytes, r.bytes);
+            if (it->second.all == 0)
+                bodiesPerAddress.erase(it);
+        }
     }
     bool isStopping() const
     {
@@ -156,6 +212,8 @@ bool isProtocolError(const beast::error_code& ec)
     return ec && ec.category() == httpErrors && ec != bhttp::error::end_of_stream && ec != bhttp::error::partial_message;
 }
 
+const QString kBusy = QStringLiteral("Sunucu şu anda çok yoğun, lütfen biraz sonra tekrar deneyin");
+
 class Session : public std::enable_shared_from_this<Session> {
 public:
     Session(tcp::socket&& socket, std::shared_ptr<Shared> shared, std::string address)
@@ -166,7 +224,7 @@ public:
     ~Session()
     {
         releaseBody();
-        shared_->remove(this, address_);
+        shared_->remove(this);
     }
 
     void start()
@@ -184,11 +242,34 @@ public:
         });
     }
 
+    // Closes the connection to make room for a newcomer, unless meanwhile it showed a signed-in
+    // caller's key or is being answered.
+    void evict()
+    {
+        net::post(stream_.get_executor(), [self = shared_from_this()] {
+            if (self->state_ == State::Closed)
+                return;
+            if (self->known_ || self->answering_) {
+                self->shared_->kept(self.get());
+                return;
+            }
+            if (self->shared_->log)
+                std::fprintf(stderr, "%s %s: connection closed to make room for a newcomer\n", self->shared_->name.c_str(),
+                             self->address_.c_str());
+            self->close();
+        });
+    }
+
+    // Being answered: the request was read and its answer is not written yet. Read under the shared
+    // lock from the acceptor, hence atomic.
+    bool answering() const { return answering_; }
+
 private:
     enum class State { Waiting, Reading, Processing, Writing, Draining, Closed };
 
     void awaitRequest()
     {
+        answering_ = false;
         if (stopping_ || shared_->isStopping())
             return close();
         state_ = State::Waiting;
@@ -209,37 +290,69 @@ private:
         state_ = State::Reading;
         parser_.emplace();
         parser_->header_limit(std::uint32_t(shared_->limits.headerBytes));
-        parser_->body_limit(shared_->limits.bodyBytes);
+        parser_->body_limit(std::max(shared_->limits.bodyBytes, shared_->limits.anonymousBodyBytes));
         stream_.expires_after(shared_->limits.readTimeout);
-        // The header first: the body's room is reserved from its announced length before it is read.
+        // The header first: who sends the body decides its limit and its room, kept from its announced
+        // length before it is read.
         bhttp::async_read_header(stream_, buffer_, *parser_,
                                  [self = shared_from_this()](beast::error_code ec, std::size_t) { self->onHeader(ec); });
     }
 
     void onHeader(beast::error_code ec)
     {
-        if (ec || parser_->is_done())
+        if (ec)
             return onRead(ec);
-        const auto announced = parser_->content_length();
-        const std::uint64_t need = std::min<std::uint64_t>(announced ? *announced : shared_->limits.bodyBytes,
-                                                           shared_->limits.bodyBytes);
-        if (!shared_->reserveBody(need)) {
-            if (shared_->log)
-                std::fprintf(stderr, "%s %s: istek gövdeleri için ayrılan bellek dolu, 503\n", shared_->name.c_str(),
-                             address_.c_str());
-            return refuse(HttpStatus::service_unavailable,
-                          QStringLiteral("Sunucu şu anda çok yoğun, lütfen biraz sonra tekrar deneyin"));
+        if (!shared_->vet)
+            return onVetted(Vetting{Standing::Anonymous, address_});
+        auto done = [self = shared_from_this()](Vetting v) {
+            net::post(self->stream_.get_executor(), [self, v = std::move(v)]() mutable { self->onVetted(std::move(v)); });
+        };
+        try {
+            shared_->vet(parser_->get(), address_, std::move(done));
+        } catch (const std::exception& e) {
+            std::fprintf(stderr, "%s %s: request not vetted: %s\n", shared_->name.c_str(), address_.c_str(), e.what());
+            onVetted(Vetting{Standing::Anonymous, address_});
         }
-        reservedBody_ = need;
+    }
+
+    // The caller's standing is known: a connection that showed a signed-in caller's key keeps its
+    // place; a body gets its limit and its room, or the request is refused before a byte of it is read.
+    void onVetted(Vetting v)
+    {
+        if (state_ != State::Reading) // closed meanwhile: made room, stopped or timed out
+            return;
+        if (v.standing == Standing::Known && !known_) {
+            known_ = true;
+            shared_->markKnown(this);
+        }
+        if (parser_->is_done()) // no body
+            return onRead({});
+        const Limits& l = shared_->limits;
+        const std::uint64_t limit = v.standing == Standing::Known ? l.bodyBytes : l.anonymousBodyBytes;
+        const auto announced = parser_->content_length();
+        if (announced && *announced > limit)
+            return refuse(HttpStatus::payload_too_large, QStringLiteral("İstek gövdesi çok büyük"));
+        parser_->body_limit(limit);
+        BodyRoom room{announced ? *announced : limit, v.standing, std::move(v.address)};
+        if (const Shared::Room r = shared_->reserveBody(room); r != Shared::Room::Taken) {
+            if (shared_->log)
+                std::fprintf(stderr, "%s %s: no room for a body of %llu bytes (%s), 503\n", shared_->name.c_str(),
+                             room.address.c_str(), static_cast<unsigned long long>(room.bytes),
+                             r == Shared::Room::Full            ? "all bodies in flight"
+                             : r == Shared::Room::AnonymousFull ? "the anonymous share"
+                                                                : "this address's share");
+            return refuse(HttpStatus::service_unavailable, kBusy);
+        }
+        reserved_ = std::move(room);
         bhttp::async_read(stream_, buffer_, *parser_,
                           [self = shared_from_this()](beast::error_code ec2, std::size_t) { self->onRead(ec2); });
     }
 
     void releaseBody()
     {
-        if (reservedBody_) {
-            shared_->releaseBody(reservedBody_);
-            reservedBody_ = 0;
+        if (reserved_.bytes) {
+            shared_->releaseBody(reserved_);
+            reserved_ = {};
         }
     }
 
@@ -257,20 +370,22 @@ private:
             return close();
 
         state_ = State::Processing;
+        answering_ = true;
         HttpRequest req = parser_->release();
         parser_.reset();
         method_ = std::string(req.method_string());
         target_ = printable(req.target());
         started_ = std::chrono::steady_clock::now();
-        Respond respond = [self = shared_from_this()](HttpResponse res) {
-            net::post(self->stream_.get_executor(),
-                      [self, res = std::move(res)]() mutable { self->write(std::move(res)); });
+        Respond respond = [self = shared_from_this()](Answer a) {
+            net::post(self->stream_.get_executor(), [self, a = std::move(a)]() mutable { self->write(std::move(a)); });
         };
         try {
             shared_->router(std::move(req), address_, std::move(respond));
         } catch (const std::exception& e) {
-            // The router failed before handing the request on, so no answer is on its way.
-            write(errorResponse(HttpRequest(), HttpStatus::internal_server_error, QString::fromUtf8(e.what())));
+            // The router failed before handing the request on, so no answer is on its way. What went
+            // wrong is for the log, not for the caller.
+            std::fprintf(stderr, "%s %s %s: %s\n", shared_->name.c_str(), method_.c_str(), target_.c_str(), e.what());
+            write(errorResponse(HttpRequest(), HttpStatus::internal_server_error, kServerFault));
         }
     }
 
@@ -286,31 +401,80 @@ private:
         write(std::move(res));
     }
 
-    void write(HttpResponse res)
+    void write(Answer a)
     {
         releaseBody(); // the answer is made: the request's body is done with
         if (state_ == State::Closed)
-            return;
-        if (stopping_ || shared_->isStopping())
-            res.keep_alive(false);
-        res_.emplace(std::move(res));
+            return; // a file answer dropped here lets go of what it holds
         state_ = State::Writing;
         stream_.expires_after(shared_->limits.readTimeout);
+        if (auto* f = std::get_if<FileAnswer>(&a))
+            return writeFile(std::move(*f));
+        res_.emplace(std::get<HttpResponse>(std::move(a)));
+        if (stopping_ || shared_->isStopping())
+            res_->keep_alive(false);
+        status_ = res_->result_int();
+        keepAlive_ = res_->keep_alive();
+        bytes_ = res_->body().size();
         bhttp::async_write(stream_, *res_, [self = shared_from_this()](beast::error_code ec, std::size_t) {
-            self->onWrite(ec);
+            self->written(ec);
         });
     }
 
-    void onWrite(beast::error_code ec)
+    // The header as usual, then the file a piece at a time: one piece in memory per answer, and the
+    // write time-out per piece, so a slow reader is served and one who stopped reading is let go.
+    void writeFile(FileAnswer f)
+    {
+        file_.emplace(std::move(f));
+        file_->head.content_length(file_->size);
+        if (stopping_ || shared_->isStopping())
+            file_->head.keep_alive(false);
+        status_ = file_->head.result_int();
+        keepAlive_ = file_->head.keep_alive();
+        bytes_ = file_->size;
+        fileLeft_ = file_->size;
+        head_.emplace(file_->head);
+        bhttp::async_write_header(stream_, *head_, [self = shared_from_this()](beast::error_code ec, std::size_t) {
+            if (ec)
+                return self->written(ec);
+            self->sendPiece();
+        });
+    }
+
+    void sendPiece()
+    {
+        if (fileLeft_ == 0 || !file_)
+            return written({});
+        if (!piece_)
+            piece_ = std::make_unique<char[]>(kFilePiece);
+        beast::error_code ec;
+        const std::size_t n = file_->file.read(piece_.get(), std::size_t(std::min<std::uint64_t>(fileLeft_, kFilePiece)), ec);
+        if (ec || n == 0) {
+            // The file changed under the answer; its length is promised, so the connection must end.
+            std::fprintf(stderr, "%s %s: file answer broken off: %s\n", shared_->name.c_str(), target_.c_str(),
+                         ec ? ec.message().c_str() : "the file is shorter than announced");
+            return written(net::error::broken_pipe);
+        }
+        stream_.expires_after(shared_->limits.readTimeout);
+        net::async_write(stream_, net::buffer(piece_.get(), n), [self = shared_from_this()](beast::error_code ec2, std::size_t sent) {
+            if (ec2)
+                return self->written(ec2);
+            self->fileLeft_ -= std::min<std::uint64_t>(self->fileLeft_, sent);
+            self->sendPiece();
+        });
+    }
+
+    void written(beast::error_code ec)
     {
         logAnswer(ec);
-        const bool keepAlive = res_->keep_alive();
         res_.reset();
+        head_.reset();
+        file_.reset();
         if (ec)
             return close();
         if (draining_)
             return drain();
-        if (!keepAlive)
+        if (!keepAlive_)
             return close();
         awaitRequest();
     }
@@ -320,9 +484,9 @@ private:
         if (!shared_->log)
             return;
         const auto us = std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - started_);
-        std::fprintf(stderr, "%s %s %s %u %zu B %lld us%s%s\n", shared_->name.c_str(), method_.c_str(), target_.c_str(),
-                     res_->result_int(), res_->body().size(), static_cast<long long>(us.count()), ec ? " write failed: " : "",
-                     ec ? ec.message().c_str() : "");
+        std::fprintf(stderr, "%s %s %s %u %llu B %lld us%s%s\n", shared_->name.c_str(), method_.c_str(), target_.c_str(),
+                     status_, static_cast<unsigned long long>(bytes_), static_cast<long long>(us.count()),
+                     ec ? " write failed: " : "", ec ? ec.message().c_str() : "");
     }
 
     // After refusing a request the client may still be sending it; reading a bounded amount before
@@ -330,6 +494,7 @@ private:
     void drain()
     {
         state_ = State::Draining;
+        answering_ = false;
         beast::error_code ignored;
         stream_.socket().shutdown(tcp::socket::shutdown_send, ignored);
         stream_.expires_after(std::chrono::seconds(2));
@@ -351,7 +516,9 @@ private:
         if (state_ == State::Closed)
             return;
         state_ = State::Closed;
+        answering_ = false;
         releaseBody();
+        file_.reset(); // its hold goes now; a piece being sent stays in piece_ until its write returns
         beast::error_code ignored;
         stream_.socket().shutdown(tcp::socket::shutdown_both, ignored);
         stream_.socket().close(ignored);
@@ -361,18 +528,81 @@ private:
     beast::flat_buffer buffer_;
     std::optional<bhttp::request_parser<bhttp::string_body>> parser_;
     std::optional<HttpResponse> res_;
+    std::optional<FileAnswer> file_;
+    std::optional<bhttp::response_serializer<bhttp::string_body>> head_;
+    std::unique_ptr<char[]> piece_;
+    std::uint64_t fileLeft_ = 0;
+    unsigned status_ = 0;
+    std::uint64_t bytes_ = 0;
+    bool keepAlive_ = false;
     std::shared_ptr<Shared> shared_;
     State state_ = State::Waiting;
+    std::atomic<bool> answering_{false};
+    bool known_ = false;
     bool stopping_ = false;
     bool draining_ = false;
     std::size_t drained_ = 0;
     std::array<char, 16 * 1024> scratch_{};
     std::string address_;
-    std::uint64_t reservedBody_ = 0;
+    BodyRoom reserved_;
     std::string method_;
     std::string target_;
     std::chrono::steady_clock::time_point started_;
 };
+
+Shared::Admission Shared::add(const std::shared_ptr<Session>& s, const std::string& address, std::shared_ptr<Session>& evicted)
+{
+    std::lock_guard lock(m);
+    if (stopping)
+        return Admission::Full;
+    std::size_t& mine = perAddress[address];
+    if (mine >= limits.maxConnectionsPerAddress) {
+        if (mine == 0)
+            perAddress.erase(address);
+        return Admission::AddressFull;
+    }
+    if (live.size() - leaving >= limits.maxConnections || anonymousByAge.size() >= limits.maxAnonymousConnections) {
+        // The oldest stranger that is only waiting or sending makes room; one being answered stays.
+        for (auto it = anonymousByAge.begin(); it != anonymousByAge.end(); ++it) {
+            Entry& e = live.at(it->second);
+            auto candidate = e.session.lock();
+            if (!candidate || candidate->answering())
+                continue;
+            e.leaving = true;
+            ++leaving;
+            anonymousByAge.erase(it);
+            evicted = std::move(candidate);
+            break;
+        }
+        if (!evicted) {
+            if (mine == 0)
+                perAddress.erase(address);
+            return Admission::Full;
+        }
+    }
+    ++mine;
+    const std::uint64_t age = arrivals++;
+    live.emplace(s.get(), Entry{s, address, age, true, false});
+    anonymousByAge.emplace(age, s.get());
+    return Admission::Taken;
+}
+
+void Shared::remove(const Session* s)
+{
+    std::lock_guard lock(m);
+    auto it = live.find(s);
+    if (it == live.end())
+        return;
+    if (it->second.leaving)
+        --leaving;
+    else if (it->second.anonymous)
+        anonymousByAge.erase(it->second.age);
+    if (auto a = perAddress.find(it->second.address); a != perAddress.end() && --a->second == 0)
+        perAddress.erase(a);
+    live.erase(it);
+    if (live.empty())
+        idle.notify_all();
+}
 
 } // namespace
 
@@ -399,8 +629,11 @@ struct Listener::Impl : std::enable_shared_from_this<Listener::Impl> {
             socket.set_option(tcp::no_delay(true), ignored); // without it every answer waits on delayed acks
             std::string address = peerAddress(socket);
             auto session = std::make_shared<Session>(std::move(socket), self->shared, address);
-            switch (self->shared->add(session, address)) {
+            std::shared_ptr<Session> evicted;
+            switch (self->shared->add(session, address, evicted)) {
             case Shared::Admission::Taken:
+                if (evicted)
+                    evicted->evict();
                 session->start();
                 break;
             case Shared::Admission::Full:
@@ -425,10 +658,11 @@ struct Listener::Impl : std::enable_shared_from_this<Listener::Impl> {
     tcp::endpoint bound;
 };
 
-Listener::Listener(net::io_context& io, std::string name, Router router, Limits limits, bool log)
+Listener::Listener(net::io_context& io, std::string name, Router router, Limits limits, bool log, Vet vet)
 {
     auto shared = std::make_shared<Shared>();
     shared->router = std::move(router);
+    shared->vet = std::move(vet);
     shared->limits = limits;
     shared->name = std::move(name);
     shared->log = log;
@@ -456,8 +690,8 @@ void Listener::stop()
     {
         std::lock_guard lock(d_->shared->m);
         d_->shared->stopping = true;
-        for (const auto& [_, weak] : d_->shared->live)
-            if (auto s = weak.lock())
+        for (const auto& [_, entry] : d_->shared->live)
+            if (auto s = entry.session.lock())
                 sessions.push_back(std::move(s));
     }
     net::post(d_->acceptor.get_executor(), [d = d_] {
@@ -473,6 +707,12 @@ std::size_t Listener::connections() const
 {
     std::lock_guard lock(d_->shared->m);
     return d_->shared->live.size();
+}
+
+std::size_t Listener::anonymousConnections() const
+{
+    std::lock_guard lock(d_->shared->m);
+    return d_->shared->anonymousByAge.size();
 }
 
 std::uint64_t Listener::bodyBytesInFlight() const

@@ -3,6 +3,7 @@
 
 #include "http/dispatch.h"
 #include "store/store.h"
+#include "web/kurulum.h"
 #include "web/site.h"
 
 #include <boost/asio/executor_work_guard.hpp>
@@ -66,6 +67,53 @@ std::string trimmed(std::string_view s)
     return std::string(s.substr(first, last - first + 1));
 }
 
+// The operation a path names ("/datasnap/rest/TServerMethods1/Op", a slash after it allowed); nothing
+// for a path outside the operations.
+std::optional<std::string_view> operationOf(std::string_view path)
+{
+    if (path.substr(0, kOperationPrefix.size()) != kOperationPrefix)
+        return std::nullopt;
+    std::string_view op = path.substr(kOperationPrefix.size());
+    if (!op.empty() && op.back() == '/')
+        op.remove_suffix(1);
+    return op;
+}
+
+// A call's standing before its body is read: a signed-in caller's live key, a sign-in with credentials
+// of the right form, or anonymous. The key is looked up on a worker through the dispatcher's session
+// cache, so a forged key of the right form gets no more than no key, and the call then finds it at
+// once.
+Vet operationsVet(const Dispatcher& dispatcher, store::Store& store, net::thread_pool& workers,
+                  std::vector<std::string> trustedProxies)
+{
+    return [&dispatcher, &store, &workers, trustedProxies = std::move(trustedProxies)](
+               const HttpRequest& head, const std::string& socketPeer, std::function<void(Vetting)> done) {
+        Vetting v{Standing::Anonymous, callerAddress(head, socketPeer, trustedProxies)};
+        const auto op = operationOf(targetPath(head));
+        const Operation* operation = !op || head.method() != verb::post ? nullptr : dispatcher.find(*op);
+        if (!operation)
+            return done(std::move(v));
+        const std::string_view authorization = header(head, "Authorization");
+        if (operation->decl->signIn) {
+            if (basicCredentials(authorization))
+                v.standing = Standing::SigningIn;
+            return done(std::move(v));
+        }
+        std::string key(bearerKey(authorization));
+        if (key.empty())
+            return done(std::move(v));
+        net::post(workers, [&dispatcher, &store, key = std::move(key), v = std::move(v), done = std::move(done)]() mutable {
+            try {
+                if (dispatcher.knowsKey(store, key))
+                    v.standing = Standing::Known;
+            } catch (const std::exception& e) {
+                std::fprintf(stderr, "tezval-sunucu: oturum anahtarı denetlenemedi: %s\n", e.what());
+            }
+            done(std::move(v));
+        });
+    };
+}
+
 // The client checks the server with GET /datasnap/ on open; calls are POSTs under kOperationPrefix.
 Router operationsRouter(const Dispatcher& dispatcher, store::Store& store, net::thread_pool& workers,
                         std::vector<std::string> trustedProxies)
@@ -84,10 +132,8 @@ Router operationsRouter(const Dispatcher& dispatcher, store::Store& store, net::
                 return respond(methodNotAllowed(req, "GET"));
             return respond(makeResponse(req, HttpStatus::ok, R"({"server":"tezval-sunucu"})", kJson));
         }
-        if (path.substr(0, kOperationPrefix.size()) == kOperationPrefix) {
-            std::string op(path.substr(kOperationPrefix.size()));
-            if (!op.empty() && op.back() == '/')
-                op.pop_back();
+        if (const auto name = operationOf(path)) {
+            std::string op(*name);
             if (req.method() != verb::post)
                 return respond(methodNotAllowed(req, "POST"));
             // Database work leaves the network threads, so a slow query holds up no other connection.
@@ -104,7 +150,8 @@ Router operationsRouter(const Dispatcher& dispatcher, store::Store& store, net::
                     res.set(boost::beast::http::field::cache_control, "no-store");
                     respond(std::move(res));
                 } catch (const std::exception& e) {
-                    respond(errorResponse(req, HttpStatus::internal_server_error, QString::fromUtf8(e.what())));
+                    std::fprintf(stderr, "tezval-sunucu: %s: %s\n", op.c_str(), e.what());
+                    respond(errorResponse(req, HttpStatus::internal_server_error, kServerFault));
                 }
             });
             return;
@@ -153,9 +200,9 @@ struct Server::Impl {
     {
     }
 
-    void listen(std::unique_ptr<Listener>& slot, const char* name, Router router, const Endpoint& at)
+    void listen(std::unique_ptr<Listener>& slot, const char* name, Router router, const Endpoint& at, Vet vet = {})
     {
-        slot = std::make_unique<Listener>(io, name, std::move(router), options.limits, options.log);
+        slot = std::make_unique<Listener>(io, name, std::move(router), options.limits, options.log, std::move(vet));
         try {
             slot->listen(resolve(io, at));
         } catch (const std::exception& e) {
@@ -202,9 +249,13 @@ void Server::start()
     if (d_->running)
         return;
     auto& o = d_->options;
-    d_->listen(d_->api, "api", operationsRouter(d_->dispatcher, d_->store, d_->workers, o.trustedProxies), o.listen);
+    d_->listen(d_->api, "api", operationsRouter(d_->dispatcher, d_->store, d_->workers, o.trustedProxies), o.listen,
+               operationsVet(d_->dispatcher, d_->store, d_->workers, o.trustedProxies));
     if (o.web)
-        d_->listen(d_->web, "web", siteRouter(WebContext{d_->store, d_->workers, o.setupFile, {}}), *o.web);
+        d_->listen(d_->web, "web",
+                   siteRouter(WebContext{d_->store, d_->workers, o.setupFile,
+                                         std::make_shared<DownloadPlaces>(o.setupDownloads, o.setupDownloadsPerAddress)}),
+                   *o.web);
     d_->keepRunning.emplace(d_->io.get_executor());
     for (int i = 0; i < std::max(1, o.ioThreads); ++i)
         d_->ioThreads.emplace_back([this] { d_->runIo(); });

@@ -31,6 +31,9 @@ struct ServerOptions {
     bool log = true; // one line per request on standard error
     std::chrono::milliseconds shutdownGrace{10000}; // how long stop() lets answers in progress finish
     QString setupFile; // the setup program the web host hands out; empty: none
+    // Its downloads at once, all together and from one address; more get 503 until one ends.
+    int setupDownloads = 32;
+    int setupDownloadsPerAddress = 4;
     // Addresses of reverse proxies whose X-Real-IP / X-Forwarded-For name the real caller; a request
     // from anyone else is taken at its socket's address, whatever its headers say.
     std::vector<std::string> trustedProxies;

@@ -28,27 +28,6 @@ int requiredVersion(const QSqlDatabase& db)
     return ok && v > 0 ? v : TSonucBilgisi().FVersion;
 }
 
-struct Credentials {
-    QString user;
-    QString password;
-};
-
-// "Basic base64(user:password)" with UTF-8 text; nothing for any other header.
-std::optional<Credentials> basicCredentials(std::string_view header)
-{
-    const QByteArray h = QByteArray(header.data(), qsizetype(header.size())).trimmed();
-    if (!h.toLower().startsWith("basic "))
-        return std::nullopt;
-    const auto decoded = QByteArray::fromBase64Encoding(h.mid(6).trimmed(), QByteArray::AbortOnBase64DecodingErrors);
-    if (!decoded)
-        return std::nullopt;
-    const QByteArray& pair = *decoded;
-    const qsizetype colon = pair.indexOf(':');
-    if (colon < 0)
-        return std::nullopt;
-    return Credentials{QString::fromUtf8(pair.left(colon)), QString::fromUtf8(pair.mid(colon + 1))};
-}
-
 // The account bound to a workstation, as the user table holds it.
 struct Bound {
     TSonucBilgisi record; // everything but the credentials

@@ -440,6 +440,10 @@ QDateTime timeFromText(const QString& s)
     return t;
 }
 
+bool storableText(std::string_view utf8) { return utf8.find('\0') == std::string_view::npos; }
+
+bool storableText(const QString& text) { return !text.contains(QChar(u'\0')); }
+
 QString searchKey(const QString& text)
 {
     QString out;

@@ -7,6 +7,8 @@
 #include <QSqlQuery>
 #include <QString>
 
+#include <string_view>
+
 #include <memory>
 #include <stdexcept>
 #include <type_traits>
@@ -96,6 +98,12 @@ QString dateText(const QDate& d);         // 2026-03-02
 QString timeText(const QDateTime& t);     // 2026-03-02T14:05:09
 QDate dateFromText(const QString& s);
 QDateTime timeFromText(const QString& s);
+
+// Whether both engines can store a text: PostgreSQL refuses the NUL character in any text (text that
+// is not UTF-8 the JSON reader has refused already). Callers' texts are checked with it before any
+// query sees them.
+bool storableText(std::string_view utf8);
+bool storableText(const QString& text);
 
 // The text a catalogue search compares: Turkish letters folded to plain capitals, blanks collapsed.
 // Catalogue rows keep this form of their codes and names in STOK.ARAMA.

@@ -12,6 +12,7 @@
 #include <boost/asio/post.hpp>
 #include <boost/beast/http/verb.hpp>
 
+#include <cstdio>
 #include <string>
 
 namespace srv {
@@ -94,7 +95,7 @@ HttpResponse refusal(const HttpRequest& req, HttpStatus status, const QString& w
 
 // Nobody has signed in here: the request waits for review by the wholesaler (mail::Review) instead of
 // going to the relay, and one address may leave only a few of them.
-void storeForm(const WebContext& context, HttpRequest& req, Respond& respond)
+void storeForm(const WebContext& context, HttpRequest& req, const std::string& peer, Respond& respond)
 {
     const QUrlQuery q = formQuery(QString::fromUtf8(req.body().data(), qsizetype(req.body().size())));
     QString tooLong = mail::lengthRefusal(QStringLiteral("Bilgisayar kimliği"), formValue(q, "id"), mail::kFieldLength);
@@ -103,9 +104,13 @@ void storeForm(const WebContext& context, HttpRequest& req, Respond& respond)
             tooLong = mail::lengthRefusal(QString::fromUtf8(f.caption), formValue(q, f.name), limitOf(f));
     if (!tooLong.isEmpty())
         return respond(refusal(req, HttpStatus::bad_request, tooLong));
+    for (const auto& [key, value] : q.queryItems(QUrl::FullyDecoded))
+        if (!store::storableText(key) || !store::storableText(value))
+            return respond(refusal(req, HttpStatus::bad_request,
+                                   QStringLiteral("Gönderilen bilgilerde izin verilmeyen bir karakter var.")));
     // Database work belongs on the worker pool, never on the listener's threads.
-    boost::asio::post(context.workers, [&store = context.store, peer = context.peer, q, req = std::move(req),
-                                        respond = std::move(respond)]() mutable {
+    boost::asio::post(context.workers, [&store = context.store, peer = QString::fromStdString(peer), q,
+                                        req = std::move(req), respond = std::move(respond)]() mutable {
         QString refused;
         try {
             store::inTransaction(store, [&](QSqlDatabase& db) {
@@ -130,7 +135,9 @@ void storeForm(const WebContext& context, HttpRequest& req, Respond& respond)
                 store::exec(ins);
             });
         } catch (const std::exception& e) {
-            respond(refusal(req, HttpStatus::internal_server_error, QString::fromUtf8(e.what())));
+            // The database's own text is for the log; the visitor reads a sentence.
+            std::fprintf(stderr, "web: istek formu kaydedilemedi: %s\n", e.what());
+            respond(refusal(req, HttpStatus::internal_server_error, kServerFault));
             return;
         }
         if (!refused.isEmpty())
@@ -144,10 +151,10 @@ void storeForm(const WebContext& context, HttpRequest& req, Respond& respond)
 
 } // namespace
 
-void requestFormPage(const WebContext& context, HttpRequest& req, Respond& respond)
+void requestFormPage(const WebContext& context, HttpRequest& req, const std::string& peer, Respond& respond)
 {
     if (req.method() == boost::beast::http::verb::post)
-        return storeForm(context, req, respond);
+        return storeForm(context, req, peer, respond);
     if (req.method() != boost::beast::http::verb::get)
         return respond(methodNotAllowed(req, "GET, POST"));
     showForm(req, respond);

@@ -6,6 +6,6 @@
 namespace srv {
 
 // GET shows the form for the query keys carino, kullanici and id; POST stores what was sent.
-void requestFormPage(const WebContext& context, HttpRequest& req, Respond& respond);
+void requestFormPage(const WebContext& context, HttpRequest& req, const std::string& peer, Respond& respond);
 
 } // namespace srv

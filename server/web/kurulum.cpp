@@ -3,25 +3,62 @@
 
 #include <QFile>
 
-#include <boost/asio/post.hpp>
 #include <boost/beast/http/verb.hpp>
+
+#include <cstdio>
 
 namespace srv {
 
-void setupDownload(const WebContext& context, HttpRequest& req, Respond& respond)
+std::shared_ptr<void> DownloadPlaces::take(const std::string& address)
+{
+    std::lock_guard lock(m_);
+    int& mine = byAddress_[address];
+    if (taken_ >= total_ || mine >= perAddress_) {
+        if (mine == 0)
+            byAddress_.erase(address);
+        return {};
+    }
+    ++taken_;
+    ++mine;
+    // The handle points at the places themselves (a null one would read as no place).
+    return std::shared_ptr<void>(this, [self = shared_from_this(), address](void*) { self->give(address); });
+}
+
+void DownloadPlaces::give(const std::string& address)
+{
+    std::lock_guard lock(m_);
+    --taken_;
+    if (auto it = byAddress_.find(address); it != byAddress_.end() && --it->second <= 0)
+        byAddress_.erase(it);
+}
+
+void setupDownload(const WebContext& context, HttpRequest& req, const std::string& peer, Respond& respond)
 {
     if (req.method() != boost::beast::http::verb::get)
         return respond(methodNotAllowed(req, "GET"));
     if (context.setupFile.isEmpty())
         return respond(errorResponse(req, HttpStatus::not_found, QStringLiteral("Kurulum programı bulunmuyor")));
-    // Reading the file is slow work: it belongs on the worker pool, not on the listener's threads.
-    boost::asio::post(context.workers, [file = context.setupFile, req = std::move(req), respond = std::move(respond)] {
-        QFile f(file);
-        if (!f.open(QIODevice::ReadOnly))
-            return respond(errorResponse(req, HttpStatus::not_found, QStringLiteral("Kurulum programı okunamadı: ") + f.errorString()));
-        const QByteArray bytes = f.readAll();
-        respond(makeResponse(req, HttpStatus::ok, bytes.toStdString(), "application/octet-stream"));
-    });
+    std::shared_ptr<void> place = context.downloads->take(peer);
+    if (!place) {
+        HttpResponse busy = errorResponse(req, HttpStatus::service_unavailable,
+                                          QStringLiteral("Şu anda çok sayıda indirme var, lütfen biraz sonra tekrar deneyin"));
+        busy.set(boost::beast::http::field::retry_after, "30");
+        return respond(std::move(busy));
+    }
+    // Opening is quick; the reading happens piece by piece as the answer is written.
+    FileAnswer answer;
+    boost::beast::error_code ec;
+    answer.file.open(QFile::encodeName(context.setupFile).constData(), boost::beast::file_mode::scan, ec);
+    if (!ec)
+        answer.size = answer.file.size(ec);
+    if (ec) {
+        std::fprintf(stderr, "web: kurulum programı okunamadı (%s): %s\n", QFile::encodeName(context.setupFile).constData(),
+                     ec.message().c_str());
+        return respond(errorResponse(req, HttpStatus::not_found, QStringLiteral("Kurulum programı okunamadı")));
+    }
+    answer.head = makeResponse(req, HttpStatus::ok, {}, "application/octet-stream");
+    answer.hold = std::move(place);
+    respond(std::move(answer));
 }
 
 } // namespace srv

@@ -23,7 +23,7 @@ QString value(const QUrlQuery& q, const char* key)
 
 } // namespace
 
-void paymentPage(const WebContext&, HttpRequest& req, Respond& respond)
+void paymentPage(const WebContext&, HttpRequest& req, const std::string&, Respond& respond)
 {
     if (req.method() != boost::beast::http::verb::get)
         return respond(methodNotAllowed(req, "GET"));

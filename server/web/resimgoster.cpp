@@ -51,7 +51,7 @@ std::string notFound()
 
 } // namespace
 
-void productPicturePage(const WebContext& context, HttpRequest& req, Respond& respond)
+void productPicturePage(const WebContext& context, HttpRequest& req, const std::string&, Respond& respond)
 {
     if (req.method() != boost::beast::http::verb::get)
         return respond(methodNotAllowed(req, "GET"));

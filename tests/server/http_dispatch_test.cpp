@@ -3,12 +3,17 @@
 #include "support/test_server.h"
 
 #include "http/dispatch.h"
+#include "http/listener.h"
 #include "records.h"
 #include "store/store.h"
 #include "wire.h"
 
 #include <gtest/gtest.h>
 
+#include <QStringList>
+
+#include <cstdio>
+#include <mutex>
 #include <stdexcept>
 
 namespace {
@@ -195,21 +200,70 @@ TEST_F(HttpDispatch, HandlerFailuresBecomeErrorAnswers)
         int status;
         const char* text;
     };
+    // A failure of the server itself: the caller reads a plain sentence, the log what went wrong.
+    const QString fault = QStringLiteral("Sunucuda beklenmeyen bir hata oluştu");
     const Case cases[] = {
         {"TeslimVer", R"({"_parameters":[]})", 403, "Bu işlem için yetkiniz yok"},
         {"KargoVer", R"({"_parameters":[]})", 500, "disk I/O error"},
         // An input read under a kind it does not have is the handler's fault.
-        {"KargolarVer", R"({"_parameters":[1]})", 500, "KargolarVer: sunucu hatası"},
+        {"KargolarVer", R"({"_parameters":[1]})", 500, "has no input gn"},
         {"AcilisReklamAdet", R"({"_parameters":[]})", 500, "beklenmeyen durum"},
         {"KayanYaziGetir", R"({"_parameters":[]})", 500, "bilinmeyen sunucu hatası"},
         {"BannerResimVer", R"({"_parameters":[]})", 500, "durum kodu yanlış"},
     };
+    std::mutex m;
+    QStringList logged;
+    server->dispatcher().setLog([&](const QString& line) {
+        std::lock_guard lock(m);
+        logged << line;
+    });
     for (const auto& c : cases) {
         const Reply r = post(c.op, c.body);
         EXPECT_EQ(r.status, c.status) << c.op;
-        EXPECT_TRUE(errorOf(r).contains(QString::fromUtf8(c.text))) << c.op << " -> " << r.body;
+        const QString text = QString::fromUtf8(c.text);
+        if (c.status == 403 || c.op == std::string_view("BannerResimVer")) { // a handler's own words reach the caller
+            EXPECT_TRUE(errorOf(r).contains(text)) << c.op << " -> " << r.body;
+            continue;
+        }
+        EXPECT_EQ(errorOf(r), QString::fromUtf8(c.op) + QStringLiteral(": ") + srv::kServerFault) << r.body;
+        EXPECT_TRUE(errorOf(r).contains(fault));
+        std::lock_guard lock(m);
+        EXPECT_TRUE(logged.join(u'\n').contains(text)) << c.op << " left no trace in the log: " << logged.join(u'\n').toStdString();
     }
+    server->dispatcher().setLog([](const QString& line) { std::fprintf(stderr, "api %s\n", line.toUtf8().constData()); });
     EXPECT_EQ(server->get("/datasnap/").status, 200); // and the server is still there
+}
+
+TEST_F(HttpDispatch, TextsTheDatabaseRefusesAre400BeforeAnyQuery)
+{
+    const QString who = QStringLiteral(R"({"type":"baglantiu.TSonucBilgisi","id":1,"fields":{"FSirano":%1,"FCARINO":%2%3}})")
+                            .arg(server->userOf(0))
+                            .arg(server->carinoOf(0));
+    const std::string mine = who.arg(QString()).toStdString();
+    struct Case {
+        const char* what;
+        const char* op;
+        std::string body;
+        bool signedIn;
+        const char* says;
+    };
+    const Case cases[] = {
+        {"NUL in the identity, before sign-in", "BuyukGetir", R"({"_parameters":["WS\u0000X"]})", false, "NUL"},
+        {"NUL in a search text", "StokAraGetir", R"({"_parameters":["fren\u0000balata",)" + mine + "]}", true, "NUL"},
+        {"NUL in a field of the session record", "StokAraGetir",
+         R"({"_parameters":["fren",)" + who.arg(QStringLiteral(R"(,"FADI":"A\u0000")")).toStdString() + "]}", true, "NUL"},
+        {"bytes that are not UTF-8", "StokAraGetir", "{\"_parameters\":[\"fren\xff\xfe\"," + mine + "]}", true, "JSON"},
+        {"a lone surrogate", "StokAraGetir", R"({"_parameters":["\ud800",)" + mine + "]}", true, "JSON"},
+    };
+    for (const auto& c : cases) {
+        const Reply r = c.signedIn ? post(c.op, c.body) : server->post(c.op, c.body);
+        EXPECT_EQ(r.status, 400) << c.what << ": " << r.body;
+        EXPECT_TRUE(errorOf(r).contains(QLatin1String(c.says))) << c.what << ": " << r.body;
+        for (const char* sql : {"SELECT", "INSERT", "WHERE", "invalid byte sequence"})
+            EXPECT_EQ(r.body.find(sql), std::string::npos) << c.what << ": " << r.body;
+    }
+    // The same search without the NUL is answered.
+    EXPECT_EQ(post("StokAraGetir", R"({"_parameters":["fren balata",)" + mine + "]}").status, 200);
 }
 
 } // namespace

@@ -45,10 +45,35 @@ srvtest::Options withWorkstation(srvtest::Options o)
 // A request header that has begun and never ends.
 std::string startedHeader() { return "POST /datasnap/rest/TServerMethods1/BuyukGetir HTTP/1.1\r\nHost: 127.0.0.1\r\nX-Yavas: "; }
 
+// A call of TeslimVer (no inputs) whose body is exactly length bytes: the envelope takes a member
+// of filler beside its parameters.
+std::string padded(std::size_t length)
+{
+    const std::string open = R"({"dolgu":")", close = R"(","_parameters":[]})";
+    return open + std::string(length - open.size() - close.size(), 'x') + close;
+}
+
+// The header of a TeslimVer call with more header lines (each ending in CRLF).
+std::string callHeader(const std::string& more)
+{
+    return "POST /datasnap/rest/TServerMethods1/TeslimVer HTTP/1.1\r\nHost: 127.0.0.1\r\n" + more + "\r\n";
+}
+std::string lengthLine(std::size_t n) { return "Content-Length: " + std::to_string(n) + "\r\n"; }
+std::string bearerLine(const std::string& key) { return "Authorization: Bearer " + key + "\r\n"; }
+
+// Waits (bounded) until the listener holds the given body bytes; true when it does.
+bool bodiesInFlightReach(const srv::Listener* api, std::uint64_t bytes)
+{
+    for (int i = 0; i < 250 && api->bodyBytesInFlight() != bytes; ++i)
+        std::this_thread::sleep_for(20ms);
+    return api->bodyBytesInFlight() == bytes;
+}
+
 TEST(HttpLimits, MalformedAndOversizedRequestsGetTheirStatus)
 {
     srv::Limits limits;
     limits.bodyBytes = 1024;
+    limits.anonymousBodyBytes = 1024;
     TestServer server(quiet(limits));
     struct Case {
         const char* what;
@@ -178,11 +203,14 @@ TEST(HttpLimits, ConnectionsBeyondTheCapAreClosedAtOnce)
 {
     srv::Limits limits;
     limits.maxConnections = 4;
-    TestServer server(quiet(limits));
+    TestServer server(withWorkstation(quiet(limits)));
+    const std::string key = server.signIn(0);
+    ASSERT_FALSE(key.empty());
+    // Signed-in callers hold every place: no stranger is there to make room.
     std::vector<std::unique_ptr<HttpConnection>> held;
     for (int i = 0; i < 4; ++i) {
         held.push_back(std::make_unique<HttpConnection>(server.port()));
-        ASSERT_EQ(held.back()->request("GET", "/datasnap/").status, 200); // now surely counted by the server
+        ASSERT_EQ(held.back()->post("TeslimVer", "", key).status, 200); // now surely counted by the server
     }
     RawSocket extra(server.port());
     ASSERT_TRUE(extra.isOpen()); // the kernel accepts; the server then hangs up
@@ -202,15 +230,16 @@ TEST(HttpLimits, ConnectionsBeyondTheCapAreClosedAtOnce)
 
 TEST(HttpLimits, KeptAliveConnectionServesRequestsInARow)
 {
-    TestServer server(quiet());
+    TestServer server(withWorkstation(quiet()));
+    const std::string key = server.signIn(0);
     HttpConnection c(server.port());
     for (int i = 0; i < 3; ++i)
         EXPECT_EQ(c.post("BuyukGetir", kSignIn).status, 200);
     EXPECT_EQ(c.request("GET", "/datasnap/").status, 200);
-    // A large body within the limit passes through the bounded read buffer.
-    const Reply large = c.post("BuyukGetir", R"({"_parameters":[")" + std::string(4 << 20, 'x') + "\"]}");
+    // A signed-in caller's large body within the limit passes through the bounded read buffer.
+    const Reply large = c.post("TeslimVer", padded(4 << 20), key);
     EXPECT_EQ(large.status, 200);
-    EXPECT_NE(large.body.find("\"FVarmi\":false"), std::string::npos);
+    EXPECT_NE(large.body.find("\"rows\""), std::string::npos);
     EXPECT_TRUE(c.isOpen());
     // Two requests in one write are answered in order.
     RawSocket pipelined(server.port());
@@ -251,22 +280,19 @@ TEST(HttpLimits, BodiesInFlightBeyondTheBudgetAre503AtOnce)
     srv::Limits limits;
     limits.bodyBytes = 600 * 1024;
     limits.bodyBudgetBytes = 1024 * 1024;
-    TestServer server(quiet(limits));
-    const auto header = [](std::size_t length) {
-        return "POST /datasnap/rest/TServerMethods1/BuyukGetir HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Length: " +
-               std::to_string(length) + "\r\n\r\n";
-    };
-    const std::string body = R"({"_parameters":[")" + std::string(500 * 1024 - 20, 'x') + "\"]}";
-    // Two bodies of 500 KB on their way fill the budget; a third is refused before it is read.
+    TestServer server(withWorkstation(quiet(limits)));
+    const std::string key = server.signIn(0);
+    ASSERT_FALSE(key.empty());
+    const std::string body = padded(500 * 1024);
+    const std::string header = callHeader(bearerLine(key) + lengthLine(body.size()));
+    // Two signed-in callers' bodies of 500 KB on their way fill the budget; a third is refused before it is read.
     RawSocket first(server.port()), second(server.port());
-    ASSERT_TRUE(first.send(header(body.size()) + body.substr(0, 1000)));
-    ASSERT_TRUE(second.send(header(body.size()) + body.substr(0, 1000)));
+    ASSERT_TRUE(first.send(header + body.substr(0, 1000)));
+    ASSERT_TRUE(second.send(header + body.substr(0, 1000)));
     const srv::Listener* api = server.server().api();
-    for (int i = 0; i < 100 && api->bodyBytesInFlight() < 2 * body.size(); ++i)
-        std::this_thread::sleep_for(20ms);
-    ASSERT_EQ(api->bodyBytesInFlight(), 2 * body.size());
+    ASSERT_TRUE(bodiesInFlightReach(api, 2 * body.size()));
     RawSocket third(server.port());
-    ASSERT_TRUE(third.send(header(body.size())));
+    ASSERT_TRUE(third.send(header));
     const std::string refused = third.readUntilClosed(5s);
     EXPECT_EQ(statusOf(refused), 503);
     EXPECT_NE(refused.find("yoğun"), std::string::npos);
@@ -280,10 +306,127 @@ TEST(HttpLimits, BodiesInFlightBeyondTheBudgetAre503AtOnce)
     EXPECT_EQ(statusOf(first.readUntilClosed()), 200);
     EXPECT_EQ(statusOf(second.readUntilClosed()), 200);
     EXPECT_LE(api->bodyBytesPeak(), limits.bodyBudgetBytes);
-    for (int i = 0; i < 100 && api->bodyBytesInFlight() != 0; ++i)
-        std::this_thread::sleep_for(20ms);
-    EXPECT_EQ(api->bodyBytesInFlight(), 0u);
-    EXPECT_EQ(server.post("BuyukGetir", R"({"_parameters":[")" + std::string(500 * 1024, 'y') + "\"]}").status, 200);
+    EXPECT_TRUE(bodiesInFlightReach(api, 0));
+    EXPECT_EQ(server.post("TeslimVer", padded(500 * 1024), key).status, 200);
+}
+
+TEST(HttpLimits, AnonymousSlowBodiesLeaveSignedInCallersTheirAnswers)
+{
+    // The listener's own limits: 16 MiB a body, 64 MiB for all, which four announced bodies used to fill.
+    TestServer server(withWorkstation(quiet()));
+    const std::string key = server.signIn(0);
+    ASSERT_FALSE(key.empty());
+    std::vector<std::unique_ptr<RawSocket>> large;
+    const auto slow = [&](const std::string& header) {
+        large.push_back(std::make_unique<RawSocket>(server.port()));
+        EXPECT_TRUE(large.back()->send(header + "{"));
+    };
+    for (int i = 0; i < 4; ++i) {
+        slow(callHeader(lengthLine(16 << 20)));
+        slow(callHeader("Transfer-Encoding: chunked\r\n") + "1000000\r\n");
+    }
+    // A key of the right form that no session has is no key.
+    slow(callHeader(bearerLine(std::string(64, 'a')) + lengthLine(16 << 20)));
+    for (auto& s : large) {
+        const std::string answer = s->readUntilClosed(5s);
+        EXPECT_EQ(statusOf(answer), 413) << answer;
+    }
+    // Strangers' bodies within their own limit are taken, and held as long as they trickle.
+    std::vector<std::unique_ptr<RawSocket>> small;
+    for (int i = 0; i < 4; ++i) {
+        small.push_back(std::make_unique<RawSocket>(server.port()));
+        ASSERT_TRUE(small.back()->send(callHeader(lengthLine(60000)) + "{"));
+    }
+    const srv::Listener* api = server.server().api();
+    ASSERT_TRUE(bodiesInFlightReach(api, 4 * 60000));
+
+    // Meanwhile signed-in callers, large bodies included, get their answers, and a sign-in its key.
+    for (int i = 0; i < 5; ++i)
+        EXPECT_EQ(server.post("TeslimVer", padded(1 << 20), key).status, 200) << "call " << i;
+    EXPECT_FALSE(server.signIn(0).empty());
+    for (auto& s : small)
+        EXPECT_FALSE(s->closedByServer(20ms)) << "a stranger within its limits was dropped";
+    EXPECT_TRUE(bodiesInFlightReach(api, 4 * 60000));
+}
+
+TEST(HttpLimits, StrangersHaveAShareOfTheBudgetAndEachAddressOneOfItsOwn)
+{
+    srv::Limits limits;
+    limits.anonymousBodyBytes = 64 * 1024;
+    limits.unsignedBodyBytesPerAddress = 128 * 1024;
+    limits.anonymousBodyBudgetBytes = 192 * 1024;
+    TestServer server(withWorkstation(quiet(limits)));
+    const std::string key = server.signIn(0);
+    ASSERT_FALSE(key.empty());
+    const srv::Listener* api = server.server().api();
+    std::vector<std::unique_ptr<RawSocket>> held;
+    // Sends a header and the body's first byte from an address; the answer, if one comes at once.
+    const auto start = [&](const std::string& from, const std::string& header) {
+        held.push_back(std::make_unique<RawSocket>(server.port(), from));
+        EXPECT_TRUE(held.back()->send(header + "{"));
+        return held.back().get();
+    };
+    const std::string stranger = callHeader(lengthLine(60000));
+
+    start("127.0.0.2", stranger);
+    start("127.0.0.2", stranger);
+    ASSERT_TRUE(bodiesInFlightReach(api, 120000));
+    EXPECT_EQ(statusOf(start("127.0.0.2", stranger)->readUntilClosed(5s)), 503) << "past the address's share";
+    start("127.0.0.3", stranger);
+    ASSERT_TRUE(bodiesInFlightReach(api, 180000));
+    EXPECT_EQ(statusOf(start("127.0.0.4", stranger)->readUntilClosed(5s)), 503) << "past the strangers' share";
+
+    // A sign-in with credentials of the right form, and a signed-in caller, are not strangers.
+    const std::string identity = R"({"_parameters":[")" + std::string(20000, 'W') + "\"]}";
+    RawSocket signIn(server.port(), "127.0.0.4");
+    ASSERT_TRUE(signIn.send("POST /datasnap/rest/TServerMethods1/BuyukGetir HTTP/1.1\r\nHost: 127.0.0.1\r\n"
+                            "Authorization: " + srvtest::basicAuthorization(QStringLiteral("YOK"), QStringLiteral("yanlis")) +
+                            "\r\n" + lengthLine(identity.size()) + "Connection: close\r\n\r\n" + identity));
+    EXPECT_EQ(statusOf(signIn.readUntilClosed(5s)), 200);
+    RawSocket call(server.port(), "127.0.0.4");
+    const std::string body = padded(200000);
+    ASSERT_TRUE(call.send(callHeader(bearerLine(key) + lengthLine(body.size()) + "Connection: close\r\n") + body));
+    EXPECT_EQ(statusOf(call.readUntilClosed(5s)), 200);
+    EXPECT_TRUE(bodiesInFlightReach(api, 180000));
+}
+
+TEST(HttpLimits, IdleStrangersMakeRoomAndSignedInConnectionsStay)
+{
+    srv::Limits limits;
+    limits.maxConnections = 8;
+    limits.maxAnonymousConnections = 4;
+    TestServer server(withWorkstation(quiet(limits)));
+    const std::string key = server.signIn(0);
+    ASSERT_FALSE(key.empty());
+    const srv::Listener* api = server.server().api();
+    HttpConnection known(server.port());
+    ASSERT_EQ(known.post("TeslimVer", "", key).status, 200); // it has shown its key
+
+    std::vector<std::unique_ptr<RawSocket>> strangers;
+    for (int i = 0; i < 4; ++i) {
+        strangers.push_back(std::make_unique<RawSocket>(server.port()));
+        ASSERT_TRUE(strangers.back()->send(kCheck));
+        ASSERT_EQ(statusOf(strangers.back()->readUntil("}")), 200); // answered, so counted, and now idle
+    }
+    EXPECT_EQ(api->anonymousConnections(), 4u);
+    // A newcomer gets its answer; the oldest idle stranger made room for it.
+    EXPECT_EQ(server.get("/datasnap/").status, 200);
+    EXPECT_TRUE(strangers[0]->closedByServer(5s));
+    EXPECT_FALSE(strangers[1]->closedByServer(20ms));
+
+    // Slow strangers from 16 addresses, more than the whole share: the oldest keep giving way.
+    std::vector<std::unique_ptr<RawSocket>> flood;
+    for (int a = 2; a < 18; ++a)
+        for (int i = 0; i < 3; ++i) {
+            flood.push_back(std::make_unique<RawSocket>(server.port(), "127.0.0." + std::to_string(a)));
+            EXPECT_TRUE(flood.back()->isOpen());
+            flood.back()->send(startedHeader());
+        }
+    EXPECT_LE(api->anonymousConnections(), 4u);
+    // The signed-in connection was never chosen, and a signed-in caller's new connection is served.
+    EXPECT_EQ(known.post("TeslimVer", "", key).status, 200);
+    EXPECT_EQ(server.post("TeslimVer", "", key).status, 200);
+    EXPECT_EQ(server.post("BuyukGetir", kSignIn).status, 200);
 }
 
 // A handler that holds its worker until released, to stand for a slow database query.

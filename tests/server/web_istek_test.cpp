@@ -95,4 +95,17 @@ TEST(RequestForm, AnonymousPostsAreLimitedAndWaitForReview)
     EXPECT_THROW(mail::releaseRequest(s, first + 1000), store::StoreError);
 }
 
+TEST(RequestForm, TextTheDatabaseRefusesIsTurnedAwayBeforeItIsStored)
+{
+    srvtest::Options o;
+    o.demo = false;
+    srvtest::TestServer server(o);
+    srvtest::HttpConnection web(server.webPort());
+    const auto r = web.request("POST", "/formmailgonder.aspx", "id=PC-78&kullanici=+&carino=0&FIRMAADI=Oto%00Ltd&KONU=x");
+    EXPECT_EQ(r.status, 400);
+    EXPECT_NE(r.body.find("izin verilmeyen bir karakter"), std::string::npos) << r.body;
+    EXPECT_EQ(r.body.find("INSERT"), std::string::npos) << r.body;
+    EXPECT_EQ(srvtest::scalar(server.store(), QStringLiteral("SELECT COUNT(*) FROM ISTEK")).toInt(), 0);
+}
+
 } // namespace

@@ -137,12 +137,14 @@ void RawSocket::finishSending()
     d_->socket.shutdown(tcp::socket::shutdown_send, ignored);
 }
 
-std::string RawSocket::readUntilClosed(std::chrono::milliseconds wait)
+std::string RawSocket::readUntilClosed(std::chrono::milliseconds wait) { return readUntil({}, wait); }
+
+std::string RawSocket::readUntil(std::string_view marker, std::chrono::milliseconds wait)
 {
     std::string got;
     const auto deadline = std::chrono::steady_clock::now() + wait;
     std::array<char, 16 * 1024> chunk{};
-    while (true) {
+    while (marker.empty() || got.find(marker) == std::string::npos) {
         const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
         if (left <= std::chrono::milliseconds(0))
             break;

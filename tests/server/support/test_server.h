@@ -121,6 +121,9 @@ public:
     void finishSending();              // half-close: the server reads the end of the stream
     // Reads until the server closes, or until wait passes; returns what arrived.
     std::string readUntilClosed(std::chrono::milliseconds wait = 5s);
+    // Reads until marker has arrived (an answer's "\r\n\r\n", say; empty: never), the server closes, or
+    // wait passes; returns what arrived, at most a read's worth past the marker. The rest stays unread.
+    std::string readUntil(std::string_view marker, std::chrono::milliseconds wait = 5s);
     // True when the server has closed the connection within wait (data it sent first is dropped).
     bool closedByServer(std::chrono::milliseconds wait);
 
