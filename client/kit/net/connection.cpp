@@ -17,6 +17,7 @@
 #include <algorithm>
 #include <chrono>
 #include <optional>
+#include <utility>
 
 namespace kit {
 
@@ -326,8 +327,14 @@ void Connection::setCredentials(const QString& user, const QString& password)
     hasCredentials_ = true;
 }
 
+void Connection::setNextCallHeader(const QString& name, const QString& value)
+{
+    nextHeader_ = {name.toStdString(), value.toStdString()};
+}
+
 std::string Connection::post(const std::string& path, std::string requestBody)
 {
+    const auto once = std::exchange(nextHeader_, {});
     if (!isOpen())
         throw ConnectionError(QStringLiteral("Sunucu bağlantısı açık değil (") + address() + QLatin1Char(')'));
 
@@ -339,6 +346,8 @@ std::string Connection::post(const std::string& path, std::string requestBody)
     else if (hasCredentials_)
         req.set(http::field::authorization,
                 "Basic " + QByteArray(user_.toUtf8() + ':' + password_.toUtf8()).toBase64().toStdString());
+    if (!once.first.empty())
+        req.set(once.first, once.second);
     req.keep_alive(true);
     req.body() = std::move(requestBody);
     req.prepare_payload();
