@@ -162,8 +162,7 @@ void UrunSekmesi::DblClick()
     if (grid->focusedRowIndex() < 0 || !grid->isEnabled())
         return;
     const int stokno = grid->focusedValue(QStringLiteral("STOK_STOKNO")).toInt();
-    tablo.locate(QStringLiteral("STOK_STOKNO"), stokno);
-    UrunuSepeteKoy(ana, stokno, [&] { YeniSatir(stokno); });
+    UrunuSepeteKoy(ana, tablo, grid, stokno, [&] { YeniSatir(stokno); });
 }
 
 void UrunSekmesi::SutunlariDuzenle()

@@ -33,11 +33,14 @@
 #include <QTabWidget>
 #include <QTableView>
 #include <QTest>
+#include <QTimer>
 #include <QToolButton>
 
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
+#include <thread>
 
 #include "support/qt_main.h"
 
@@ -539,6 +542,50 @@ TEST_F(KatalogSepetTest, PreviousOrdersOpenTheirDetailsAndAllOrderedLines)
                           {carino(), form->stokSekmesi->cxGrid1->focusedValue(QStringLiteral("STOK_STOKNO"))})
                            .toInt();
     EXPECT_EQ(hepsi, urunun);
+}
+
+// A double-click on a product while the basket is being loaded again waits for the load; meanwhile
+// the user moves to another row. The dialog that then opens is the clicked product's.
+TEST_F(KatalogSepetTest, ADoubleClickDuringABasketReloadOpensTheClickedProduct)
+{
+    std::atomic<bool> tut{false}, tutuldu{false};
+    baslat(3, [&](srv::Dispatcher& d) {
+        srv::Handler asil = d.find("SepetVer2")->handler;
+        d.handle("SepetVer2", [&, asil](srv::Call& c) {
+            while (tut) {
+                tutuldu = true;
+                std::this_thread::sleep_for(std::chrono::milliseconds(5));
+            }
+            asil(c);
+        });
+    });
+    ara(QStringLiteral("fren balata"));
+    sepetiGoster(); // the basket is loaded once, so that the double-click only waits for the reload
+    form->sPageControl1->setCurrentWidget(form->sstoklistesi);
+    tut = true;
+    form->sepetSekmesi->ssepetShow();
+    ASSERT_TRUE(e2e::waitUntil([&] { return tutuldu.load(); }));
+
+    StokSekmesi& s = *form->stokSekmesi;
+    const int tiklanan = odakla(0);
+    const QString barkod = s.cxGrid1->focusedValue(QStringLiteral("BARKOD")).toString();
+    QString acilan;
+    script.reset();
+    script.on<Tstokayarinti>([&](Tstokayarinti& d) {
+        acilan = d.barkod->text();
+        EXPECT_EQ(d.stokno, tiklanan);
+        d.ParcaliTus2->click();
+    });
+    QString gecilen;
+    QTimer::singleShot(100, form.get(), [&] {
+        odakla(1);
+        gecilen = s.cxGrid1->focusedValue(QStringLiteral("BARKOD")).toString();
+        tut = false;
+    });
+    s.cxGrid1DBTableView1DblClick();
+    EXPECT_FALSE(gecilen.isEmpty());
+    EXPECT_NE(gecilen.toStdString(), barkod.toStdString()) << "the user moved to another product meanwhile";
+    EXPECT_EQ(acilan.toStdString(), barkod.toStdString());
 }
 
 } // namespace
