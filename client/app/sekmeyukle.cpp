@@ -42,12 +42,14 @@ bool SekmeYukle(QWidget* owner, SekmeYukleme y)
     // An exception of the load is not a connection failure: it is reported on its own after the
     // continuation (by the background run).
     Async([hata, yukle] { *hata = !yukle(); }).Await(owner, [hata, y] {
+        // The grid is usable again first, whatever re-attaching it (which reads the new rows) or the
+        // tab's own steps then throw.
         y.grid->setProperty(kYukleniyor, false);
-        y.grid->setDataSource(y.kaynak);
-        y.grid->endUpdate();
         y.grid->setEnabled(true);
         if (y.gif)
             y.gif->stop();
+        y.grid->endUpdate();
+        y.grid->setDataSource(y.kaynak);
         if (y.bitir)
             y.bitir(*hata);
         if (*hata)

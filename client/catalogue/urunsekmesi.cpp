@@ -145,12 +145,7 @@ bool UrunSekmesi::Al(kit::Connection& baglanti, int carino, int tip)
     if (!BaglantiAc(baglanti, 0))
         return true;
     TServerMethods1Client proxy(baglanti);
-    tablo.disableControls();
-    // The controls come back however the fetch ends; an exception is reported after the load.
-    struct Geri {
-        kit::Table& t;
-        ~Geri() { t.enableControls(); }
-    } geri{tablo};
+    const kit::ControlsDisabled sessiz(tablo);
     tablo.loadPacket(Getir(proxy, carino, tip));
     kit::SayiBicimle(tablo);
     baglanti.close();

@@ -224,9 +224,12 @@ void BalonYaz(const BaslangicBaglami& b)
             const QStringList basliklar = BalonBasliklari(double(std::int32_t(r->cell(0).toInt())), int(r->cell(1).toInt()),
                                                           int(r->cell(2).toInt()), r->cell(4).toReal());
             arayuzde(b, [&](TForm1& ana) {
+                // A list the window already shows is what its caption counts; the server's count
+                // stands in for a list not loaded yet.
                 QWidget* sayfalar[] = {ana.ssepet, ana.syeniler, ana.skampanyali, ana.sTabbakiyeler};
                 for (int i = 0; i < 4; ++i)
-                    ana.sPageControl1->setTabText(ana.sPageControl1->indexOf(sayfalar[i]), basliklar[i]);
+                    if (!ana.ListeSayisiniYaz(sayfalar[i]))
+                        ana.sPageControl1->setTabText(ana.sPageControl1->indexOf(sayfalar[i]), basliklar[i]);
             });
         }
     });
