@@ -572,7 +572,9 @@ TEST(GridNumbers, AmountColumnsShowEveryDigit)
     fiyatSigiyor();
     EXPECT_EQ(toplam(), 12 * 44) << "the others gave up what the price took";
     EXPECT_LT(grid.columnWidth(QStringLiteral("ADI")), 3 * 44);
-    EXPECT_EQ(grid.columnWidth(QStringLiteral("MIKTAR")), 44) << "a column whose numbers fit keeps its share";
+    const QFontMetrics hfm(grid.gridStyle().headerFont);
+    EXPECT_GE(grid.columnWidth(QStringLiteral("MIKTAR")), hfm.horizontalAdvance(QStringLiteral("Miktar")) + 14 + 8)
+        << "its caption beside the filter button";
 
     grid.autoWidth();
     fiyatSigiyor();

@@ -28,8 +28,10 @@ constexpr int kBestFitRows = 1000;
 // sum by this much (its box and margins).
 constexpr int kCellPadding = 11;
 constexpr int kFooterPadding = 14;
-// What a column giving up width for the numbers keeps at least.
-constexpr int kNarrowestColumn = 40;
+// What a column giving up width for the figures keeps at least: a short code, or the start of a text.
+constexpr int kNarrowestColumn = 60;
+// The room a header's filter button and its margins take beside the caption.
+constexpr int kFilterRoom = 20;
 constexpr int kWrapWidthCap = 400;
 
 } // namespace
@@ -674,7 +676,7 @@ void Grid::bestFit()
         }
         for (const auto& t : model_->footerTexts(c))
             w = std::max(w, fm.horizontalAdvance(t) + 2 * pad);
-        header_->resizeSection(c, std::max(w, numberWidth(c))); // rows past the measured ones too
+        header_->resizeSection(c, std::max(w, valueWidth(c))); // rows past the measured ones too
     }
     view_->setUpdatesEnabled(true);
 }
@@ -695,7 +697,7 @@ bool Grid::spreadByWeights()
         if (column(c).weight > 0)
             weighted.push_back(c); // a column of weight 0 keeps its width of 0
     }
-    giveNumbersRoom(weighted);
+    giveValuesRoom(weighted);
     view_->setUpdatesEnabled(true);
     return true;
 }
@@ -723,11 +725,11 @@ void Grid::autoWidth()
         header_->resizeSection(cols[i], std::max(1, w));
         used += w;
     }
-    giveNumbersRoom(cols);
+    giveValuesRoom(cols);
     view_->setUpdatesEnabled(true);
 }
 
-int Grid::numberWidth(int c) const
+int Grid::valueWidth(int c) const
 {
     const Table* t = table();
     const int fi = model_->fieldOf(c);
@@ -752,16 +754,20 @@ int Grid::numberWidth(int c) const
             w = std::max(w, fm.horizontalAdvance(t->displayText(r, fi)) + kCellPadding);
     for (const QString& f : model_->footerTexts(c))
         w = std::max(w, fm.horizontalAdvance(f) + kFooterPadding);
+    // The header wraps its caption between words; a word wider than the column would be cut.
+    const QFontMetrics hfm(style_.headerFont);
+    for (const QString& word : column(c).shownCaption().split(u' ', Qt::SkipEmptyParts))
+        w = std::max(w, hfm.horizontalAdvance(word) + kCellPadding + (header_->hasFilterButton(c) ? kFilterRoom : 0));
     return w;
 }
 
-void Grid::giveNumbersRoom(const std::vector<int>& cols)
+void Grid::giveValuesRoom(const std::vector<int>& cols)
 {
     std::vector<int> need(cols.size());
     int missing = 0, spare = 0;
     for (std::size_t i = 0; i < cols.size(); ++i) {
         const int size = header_->sectionSize(cols[i]);
-        need[i] = numberWidth(cols[i]);
+        need[i] = valueWidth(cols[i]);
         if (need[i] > 0)
             missing += std::max(0, need[i] - size);
         else
@@ -769,7 +775,7 @@ void Grid::giveNumbersRoom(const std::vector<int>& cols)
     }
     if (missing == 0)
         return;
-    // The other columns give up what the numbers take, each in proportion to what it has above the
+    // The other columns give up what the figures take, each in proportion to what it has above the
     // narrowest width (the last one the rest of the rounding), as far as they can.
     const int given = std::min(missing, spare);
     int left = given;

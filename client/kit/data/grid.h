@@ -115,10 +115,11 @@ public:
     void autoWidth();
     // Weighted when screenWidth is above threshold, best fit otherwise.
     void layoutColumns(int screenWidth, int threshold = 1152);
-    // The width a column needs to show all its numbers in full, in its cells and in the footer; 0
-    // for a column that shows no numbers. The layouts above never give an amount column less: the
-    // other columns give up the difference, and beyond that the grid scrolls sideways.
-    int numberWidth(int column) const;
+    // The width a column of figures (amounts, quantities) needs to show each of them in full,
+    // in its cells and in the footer, with its caption's longest word beside the filter button; 0
+    // for any other column. The layouts above never give such a column less: the other columns give
+    // up the difference, and beyond that the grid scrolls sideways.
+    int valueWidth(int column) const;
 
     void setPopupMenu(QMenu* menu) { popup_ = menu; }
     QMenu* popupMenu() const { return popup_; }
@@ -153,7 +154,7 @@ private:
     void onTableCursor(int record);
     void updateFilterBar();
     void showHeaderMenu(int column, const QPoint& globalPos);
-    void giveNumbersRoom(const std::vector<int>& cols);
+    void giveValuesRoom(const std::vector<int>& cols);
 
     GridModel* model_;
     GridView* view_;
