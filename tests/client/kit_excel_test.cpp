@@ -100,12 +100,7 @@ protected:
         ASSERT_TRUE(dir.isValid());
         table.loadPacket(kittest::wireTable(kittest::packet()));
         kit::SayiBicimle(table);
-        grid.setColumns(kittest::columns());
-        kit::GridOptions o;
-        o.showFooter = true;
-        grid.setOptions(o);
-        grid.setFooterSummaries({{QStringLiteral("FIYAT"), kit::Summary::Sum, {}}});
-        grid.setDataSource(&source);
+        kittest::priceFooterGrid(grid, &source);
         grid.resize(900, 300);
     }
     void TearDown() override { kit::setModalHook({}); }

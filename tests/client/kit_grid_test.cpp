@@ -544,12 +544,7 @@ TEST(GridNumbers, AmountColumnsShowEveryDigit)
     kit::SayiBicimle(t);
     kit::DataSource ds(&t);
     kit::Grid grid;
-    grid.setColumns(columns());
-    kit::GridOptions o;
-    o.showFooter = true;
-    grid.setOptions(o);
-    grid.setFooterSummaries({{QStringLiteral("FIYAT"), kit::Summary::Sum, {}}});
-    grid.setDataSource(&ds);
+    kittest::priceFooterGrid(grid, &ds);
     grid.resize(560, 300);
     grid.show();
     QCoreApplication::processEvents();
