@@ -55,14 +55,16 @@ bool SekmeYukle(QWidget* owner, SekmeYukleme y)
         kit::Table* tablo = y.kaynak ? y.kaynak->table() : nullptr;
         if (eski && tablo && tablo->isOpen())
             tablo->emptyTable(); // the earlier dealer's rows are never shown
+        // The grid is usable again first, whatever re-attaching it (which reads the new rows) or the
+        // tab's own steps then throw.
         y.grid->setProperty(kYukleniyor, false);
-        y.grid->setDataSource(y.kaynak);
-        y.grid->endUpdate();
         y.grid->setEnabled(true);
         if (y.gif)
             y.gif->stop();
         if (y.kilit)
             y.kilit->setEnabled(true);
+        y.grid->endUpdate();
+        y.grid->setDataSource(y.kaynak);
         if (eski) {
             if (y.yeniden && y.grid->isVisible())
                 y.yeniden();

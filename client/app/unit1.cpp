@@ -51,6 +51,7 @@
 namespace {
 
 const QString kBaslik = QStringLiteral("Tezval Otomotiv B2B Programı");
+const char* const kBakiyeler = "Bakiyeler";
 
 QLabel* label(const QString& text, QWidget* parent, const char* name = nullptr)
 {
@@ -279,12 +280,46 @@ void TForm1::sekmeGosterildi(int index)
         duyuruSekmesi->sTabSheetduyuruShow();
 }
 
+bool TForm1::ListeSayisiniYaz(QWidget* sayfa)
+{
+    struct Liste {
+        QWidget* sayfa;
+        const kit::Grid* grid; // null: a list loaded on the UI thread only
+        std::function<const kit::Table*()> yuklenmis; // the list once it has been loaded, else null
+        const char* baslik;
+    };
+    const auto acikIse = [](const kit::Table& t) { return t.isOpen() ? &t : nullptr; };
+    const Liste listeler[] = {
+        {ssepet, sepetSekmesi->cxGrid2, [&] { return acikIse(sepetSekmesi->sepet); }, "Sepet"},
+        {syeniler, yenilerSekmesi->grid, [&] { return acikIse(yenilerSekmesi->tablo); }, "Yeni Stoklar"},
+        {skampanyali, kampanyaliSekmesi->grid, [&] { return acikIse(kampanyaliSekmesi->tablo); }, "Kampanyalı"},
+        {sTabSheetduyuru, duyuruSekmesi->cxGridduyuru,
+         [&] { return duyuruSekmesi->Yuklendi() ? &duyuruSekmesi->duyurular : nullptr; }, "Duyurular"},
+        {sTabbakiyeler, nullptr,
+         [&] { return benimbakiyesiparisler ? acikIse(benimbakiyesiparisler->bakiyesepet) : nullptr; }, kBakiyeler},
+    };
+    for (const Liste& l : listeler) {
+        if (l.sayfa != sayfa)
+            continue;
+        // A list being filled on a worker is not read here; its load writes the caption when it ends.
+        if (l.grid && SekmeYukleniyor(l.grid))
+            return false;
+        const kit::Table* t = l.yuklenmis();
+        if (!t)
+            return false;
+        SayacliBaslikYaz(sPageControl1, sayfa, t->rowCount(), QString::fromUtf8(l.baslik));
+        return true;
+    }
+    return false;
+}
+
 void TForm1::sTabbakiyelerShow()
 {
     sTabbakiyelerHide();
     benimbakiyesiparisler = new Tbakiyesiparisler(sTabbakiyeler);
     benimbakiyesiparisler->bagim = bagc.get();
     benimbakiyesiparisler->bilgi = &sbilgi;
+    benimbakiyesiparisler->yuklendi = bakiyeSayaci();
     benimbakiyesiparisler->HesapTipiUygula(sbilgi.FMusteriTipi, Tbakiyesiparisler::Yer::Sekme);
     benimbakiyesiparisler->Gom(sTabbakiyeler);
     // A failed load leaves the tab empty until it is shown again.
@@ -302,7 +337,15 @@ void TForm1::SipariBakiyeleriniz1Click() { BakiyeleriGoster(); }
 
 void TForm1::BakiyeleriGoster()
 {
-    Tbakiyesiparisler::Ac(this, *bagc, sbilgi, sbilgi.FCARINO, Tbakiyesiparisler::Yer::Onceki);
+    // The dialog lists the same open lines as the tab, so the tab's count follows its changes.
+    Tbakiyesiparisler::Ac(this, *bagc, sbilgi, sbilgi.FCARINO, Tbakiyesiparisler::Yer::Onceki, bakiyeSayaci());
+}
+
+std::function<void(const kit::Table&)> TForm1::bakiyeSayaci()
+{
+    return [this](const kit::Table& satirlar) {
+        SayacliBaslikYaz(sPageControl1, sTabbakiyeler, satirlar.rowCount(), QString::fromUtf8(kBakiyeler));
+    };
 }
 
 QWidget* TForm1::durumPaneliKur()
@@ -508,9 +551,6 @@ void TForm1::CariDegistir()
     saticilbl->setText(sbilgi.SaticiAdi() + QStringLiteral(" Telefonu: ") + sbilgi.SaticiTelefon() + QStringLiteral(" email: ") +
                        sbilgi.SaticiMail());
     sepetSekmesi->SepetAl();
-    if (sepetSekmesi->sepet.isOpen())
-        SayacliBaslikYaz(sPageControl1, ssepet, sepetSekmesi->sepet.rowCount(), QStringLiteral("Sepet"));
-    sepetSekmesi->SepetToplamlariYaz();
     SekmeYuklemesiniBekle(stokSekmesi->cxGrid1);
     if (stokSekmesi->stok.isOpen())
         stokSekmesi->stok.emptyTable();
@@ -519,7 +559,10 @@ void TForm1::CariDegistir()
         sPageControl1->setCurrentWidget(sstoklistesi);
     araedit->selectAll();
     araedit->setFocus();
+    SayaclariYenile(); // the new dealer's balances and lists
 }
+
+void TForm1::SayaclariYenile() { BalonYaz(BaslangicBaglamiAl(*this)); }
 
 void TForm1::R1Click()
 {

@@ -7,6 +7,7 @@
 
 #include <QMainWindow>
 
+#include <functional>
 #include <memory>
 
 class QLabel;
@@ -31,6 +32,7 @@ class YenilerSekmesi;
 namespace kit {
 class BusyIndicator;
 class Connection;
+class Table;
 } // namespace kit
 
 class TForm1 : public QMainWindow {
@@ -125,6 +127,14 @@ public:
     // The search button: runs the search of the search box as Enter would, when no search runs.
     void SpeedButton2Click();
 
+    // The counted caption of a tab whose list is loaded and not being loaded again: it counts the
+    // rows the tab shows (basket, new products, campaigns, announcements, balances). False, and
+    // nothing written, while the tab has no such list.
+    bool ListeSayisiniYaz(QWidget* sayfa);
+    // The notification counts fetched again after a change they follow (an order sent, another
+    // dealer chosen); on the UI thread.
+    void SayaclariYenile();
+
 protected:
     void closeEvent(QCloseEvent* e) override;
 
@@ -139,6 +149,8 @@ private:
     void N4Click();      // the password change request
     void webItemClick(); // the wholesaler's web site
     void BaslangicCalistir();
+    // Writes the balances tab's count from a loaded list of the dealer's open lines.
+    std::function<void(const kit::Table&)> bakiyeSayaci();
 
     QWidget* baslikPaneliKur();
     QWidget* aramaPaneliKur();

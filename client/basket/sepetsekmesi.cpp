@@ -30,11 +30,11 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QTabWidget>
+#include <QUuid>
 #include <QVBoxLayout>
 
 namespace {
 
-const QString kBaslik = QStringLiteral("Sepet");
 const QString kSec = QStringLiteral("Seç");
 
 
@@ -253,33 +253,41 @@ void SepetSekmesi::ssepetShow()
                           return true; // the load shows its own connection message
                       },
                       [this](bool) {
-                          // A basket that was never loaded (no connection) keeps the plain caption.
-                          if (sepet.isOpen())
-                              SayacliBaslikYaz(ana.sPageControl1, ana.ssepet, sepet.rowCount(), kBaslik);
-                          SepetToplamlariYaz();
+                          SepetOzetiYaz();
                           SepetSutunlariDuzenle();
                       },
                       &ana.hesapNesli, [this] { ssepetShow(); }});
 }
 
-void SepetSekmesi::SepetYukle(kit::Connection& baglanti, int carino)
+bool SepetSekmesi::SepetYukle(kit::Connection& baglanti, int carino)
 {
     if (!BaglantiAc(baglanti, 1))
-        return;
+        return false;
     TServerMethods1Client proxy(baglanti);
     wire::Table t = proxy.SepetVer2(carino);
-    sepet.disableControls();
-    sepet.loadPacket(t);
-    kit::SayiBicimle(sepet);
-    sepet.enableControls();
+    {
+        const kit::ControlsDisabled sessiz(sepet);
+        sepet.loadPacket(t);
+        kit::SayiBicimle(sepet);
+    }
     baglanti.close();
+    return true;
 }
 
-void SepetSekmesi::SepetAl()
+bool SepetSekmesi::SepetAl()
 {
     SekmeYuklemesiniBekle(cxGrid2);
     std::unique_ptr<kit::Connection> kopya = ana.bagc->clone();
-    SepetYukle(*kopya, ana.sbilgi.FCARINO);
+    const bool yuklendi = SepetYukle(*kopya, ana.sbilgi.FCARINO);
+    SepetOzetiYaz();
+    return yuklendi;
+}
+
+void SepetSekmesi::SepetOzetiYaz()
+{
+    // A basket that was never loaded (no connection) keeps the caption it has.
+    ana.ListeSayisiniYaz(ana.ssepet);
+    SepetToplamlariYaz();
 }
 
 SepetToplamlari SepetSekmesi::Toplamlar(const kit::Table& t) { return SatirToplamlari(t, true); }
@@ -406,7 +414,10 @@ void SepetSekmesi::HepsiniSil1Click()
 
 void SepetSekmesi::Button1Click()
 {
-    SekmeYuklemesiniBekle(cxGrid2);
+    // The server orders the lines it has selected, so the confirmation is made from them as they
+    // are now: another workstation, or a selection the server did not take, may have changed them.
+    if (!SepetAl())
+        return;
     if (!kit::SecimVarmi(sepet)) {
         MesajVer(QStringLiteral("Gönderilecek Parça Yok "), mtWarning, mbOKOnly, mbOK, &ana);
         return;
@@ -414,28 +425,43 @@ void SepetSekmesi::Button1Click()
     const auto onay = TONAYSIP::Ac(&ana, *ana.bagc, lbluyarbakiye->text(), ana.sbilgi, geneltoplaml->text());
     if (kit::execModal(*onay) != 1)
         return;
-    if (SiparisGonder(onay->KN, onay->kt, onay->aciklamagir->toPlainText(), onay->td)) {
+    // One mark per confirmation, the same for every attempt to send it.
+    const QString anahtar = QUuid::createUuid().toString(QUuid::WithoutBraces);
+    if (SiparisGonder(onay->KN, onay->kt, onay->aciklamagir->toPlainText(), onay->td, anahtar)) {
         MesajVer(QStringLiteral("Siparişiniz Gönderildi !"), mtInformation, mbOKOnly, mbOK, &ana);
         SepetAl();
+        ana.SayaclariYenile(); // the order's lines are open balances now
     } else {
         MesajVer(QStringLiteral("Sipariş Göndermede Hata"), mtError, mbOKOnly, mbOK, &ana);
     }
 }
 
-bool SepetSekmesi::SiparisGonder(int kargoyeni, int kargo, const QString& aciklama, int teslim)
+bool SepetSekmesi::SiparisGonder(int kargoyeni, int kargo, const QString& aciklama, int teslim, const QString& anahtar)
 {
-    auto bilgi = std::make_unique<TSonucBilgisi>();
-    bilgi->Kopyala(ana.sbilgi);
-    if (!BaglantiAc(*ana.bagc, 1))
-        return false;
-    bool sonuc = false;
-    {
-        TServerMethods1Client proxy(*ana.bagc);
-        sonuc = proxy.SiparisKaydet(std::move(bilgi), ana.sbilgi.FCARINO, teslim, kargo, aciklama, ana.sbilgi.FSirano,
-                                    kargoyeni);
+    // A connection that breaks during the call may have lost only the answer: the send goes again
+    // with the same mark, and the server answers a repeat with the order it already made.
+    constexpr int kDeneme = 3;
+    for (int deneme = 1;; ++deneme) {
+        auto bilgi = std::make_unique<TSonucBilgisi>();
+        bilgi->Kopyala(ana.sbilgi);
+        if (!BaglantiAc(*ana.bagc, 1))
+            return false;
+        try {
+            bool sonuc = false;
+            {
+                TServerMethods1Client proxy(*ana.bagc);
+                ana.bagc->setNextCallHeader(QStringLiteral("Idempotency-Key"), anahtar);
+                sonuc = proxy.SiparisKaydet(std::move(bilgi), ana.sbilgi.FCARINO, teslim, kargo, aciklama,
+                                            ana.sbilgi.FSirano, kargoyeni);
+            }
+            ana.bagc->close();
+            return sonuc;
+        } catch (const kit::ConnectionError&) {
+            ana.bagc->close();
+            if (deneme == kDeneme)
+                throw;
+        }
     }
-    ana.bagc->close();
-    return sonuc;
 }
 
 void SepetSekmesi::Button2Click() { kit::saveGridAsExcel(*cxGrid2, &ana); }

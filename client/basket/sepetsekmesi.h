@@ -50,8 +50,12 @@ public:
 
     // Every time the tab is shown: the basket reloaded in the background.
     void ssepetShow();
-    // On the UI thread: loads the basket into sepet (after a background reload still running).
-    void SepetAl();
+    // On the UI thread: loads the basket into sepet (after a background reload still running), then
+    // writes the tab's count and the totals from it. False when the connection could not be opened
+    // (the table keeps its lines).
+    bool SepetAl();
+    // The tab's count and the five totals, from the lines as they are now.
+    void SepetOzetiYaz();
     // The totals of the selected lines of a table with the basket's columns; the cursor stays.
     static SepetToplamlari Toplamlar(const kit::Table& t);
     void SepetToplamlariYaz();
@@ -64,14 +68,16 @@ public:
     void HepsiniSil1Click();
     void Button2Click();
     void Button1Click(); // "Gönder": the selected lines as an order, through the confirmation
-    bool SiparisGonder(int kargoyeni, int kargo, const QString& aciklama, int teslim);
+    // Sends the order of one confirmation; anahtar marks that confirmation, so that a repeat of the
+    // call after a lost answer makes no second order.
+    bool SiparisGonder(int kargoyeni, int kargo, const QString& aciklama, int teslim, const QString& anahtar);
     void SepetSutunlariDuzenle();
     void HesapTipiUygula(int tip);
 
 private:
     // Loads the basket of account carino over the given connection (opened here, with the final
-    // failure message).
-    void SepetYukle(kit::Connection& baglanti, int carino);
+    // failure message); false when it could not be opened.
+    bool SepetYukle(kit::Connection& baglanti, int carino);
     void hepsiniIsaretle(int secim);
     TForm1& ana;
 };

@@ -72,13 +72,16 @@ void kampanyaBasliklari(Tstokayarinti& d, const kit::Table& t)
     d.indirimoran->setText(QStringLiteral("Kampanyalı ") + metin(t, "INDIRIMYAZI"));
 }
 
-// Shows the dialog and, when it is confirmed, adds the line for the current row of kaynak.
-void ekle(TForm1& ana, Tstokayarinti& d, const kit::Table& kaynak)
+// Shows the dialog and, when it is confirmed, adds the line for the product stokno of kaynak. The
+// cursor is put back on the product first: events ran while the dialog was open.
+void ekle(TForm1& ana, Tstokayarinti& d, kit::Table& kaynak, int stokno)
 {
     if (kit::execModal(d) != 1)
         return;
     double miktar = 0;
     if (!d.miktar(&miktar))
+        return;
+    if (!kaynak.locate(QStringLiteral("STOK_STOKNO"), stokno))
         return;
     SepeteEkle(ana, kaynak, miktar, d.birimfiyat->value(), d.edindirim1->value(), d.edindirim2->value(),
                d.edindirim3->value(), d.edindirim4->value());
@@ -101,22 +104,28 @@ public:
 
 } // namespace
 
-void UrunuSepeteKoy(TForm1& ana, int stokno, const std::function<void()>& yeniSatir)
+void UrunuSepeteKoy(TForm1& ana, kit::Table& kaynak, const kit::Grid* kaynakGrid, int stokno,
+                    const std::function<void()>& yeniSatir)
 {
     SepetSekmesi& sepet = *ana.sepetSekmesi;
     if (!sepet.sepet.isOpen())
         sepet.SepetAl();
-    else
-        SekmeYuklemesiniBekle(sepet.cxGrid2); // a reload of the basket tab may be filling it
+    // A reload of the basket tab may be filling the basket, and events handled meanwhile may have
+    // started one of the product list.
+    while (SekmeYukleniyor(sepet.cxGrid2) || SekmeYukleniyor(kaynakGrid)) {
+        SekmeYuklemesiniBekle(sepet.cxGrid2);
+        SekmeYuklemesiniBekle(kaynakGrid);
+    }
+    // While we waited the user may have moved to another row, or the lists may have been loaded again.
     if (sepet.sepet.isOpen() && sepet.sepet.locate(QStringLiteral("STOKNO"), stokno))
         SepetSatiriDegistir(ana, sepet.sepet.fieldByName(QStringLiteral("SIRANO")).asInteger());
-    else
+    else if (kaynak.locate(QStringLiteral("STOK_STOKNO"), stokno))
         yeniSatir();
 }
 
 void StokListesindenEkle(TForm1& ana, int stokno)
 {
-    const kit::Table& stok = ana.stokSekmesi->stok;
+    kit::Table& stok = ana.stokSekmesi->stok;
     const auto d = Doldur(ana, stok, stokno, stokno, "ADI", true);
     const int k = tamsayi(stok, "K");
     // Price and rates come only with one of the two kinds of row; a negative mark leaves them at 0.
@@ -128,10 +137,10 @@ void StokListesindenEkle(TForm1& ana, int stokno)
         kampanyaBasliklari(*d, stok);
     }
     d->adet->setValue(1);
-    ekle(ana, *d, stok);
+    ekle(ana, *d, stok, stokno);
 }
 
-void YenilerdenEkle(TForm1& ana, const kit::Table& YENILER, int stokno)
+void YenilerdenEkle(TForm1& ana, kit::Table& YENILER, int stokno)
 {
     const auto d = Doldur(ana, YENILER, 0, stokno, "ADI", true);
     urunFiyati(*d, YENILER);
@@ -140,16 +149,16 @@ void YenilerdenEkle(TForm1& ana, const kit::Table& YENILER, int stokno)
     else
         d->indirimoran->setText(QStringLiteral("İndirim:  % ") + metin(YENILER, "INDIRIMYAZI"));
     d->adet->setValue(1);
-    ekle(ana, *d, YENILER);
+    ekle(ana, *d, YENILER, stokno);
 }
 
-void KampanyalidanEkle(TForm1& ana, const kit::Table& kampstok, int stokno)
+void KampanyalidanEkle(TForm1& ana, kit::Table& kampstok, int stokno)
 {
     const auto d = Doldur(ana, kampstok, 0, stokno, "ADI", false);
     urunFiyati(*d, kampstok);
     kampanyaBasliklari(*d, kampstok);
     d->adet->setValue(1);
-    ekle(ana, *d, kampstok);
+    ekle(ana, *d, kampstok, stokno);
 }
 
 void SepetSatiriDegistir(TForm1& ana, int sirano)
@@ -168,7 +177,11 @@ void SepetSatiriDegistir(TForm1& ana, int sirano)
     double miktar = 0;
     if (!d->miktar(&miktar))
         return;
-    SepetiGuncelle(ana, sirano, miktar, d->birimfiyat->value());
+    // The basket may have been loaded again while the dialog was open: the line is found anew, and
+    // one that has gone meanwhile is not sent.
+    SekmeYuklemesiniBekle(s.cxGrid2);
+    if (s.sepet.locate(QStringLiteral("SIRANO"), sirano))
+        SepetiGuncelle(ana, sirano, miktar, d->birimfiyat->value());
     s.SepetAl();
 }
 

@@ -7,19 +7,23 @@
 class TForm1;
 
 namespace kit {
+class Grid;
 class PictureBox;
 class Table;
 } // namespace kit
 
 // A product list's double-click: the basket loaded if it was not, then the product's basket line
-// opened for change when there is one, else yeniSatir() for a new line.
-void UrunuSepeteKoy(TForm1& ana, int stokno, const std::function<void()>& yeniSatir);
+// opened for change when there is one, else yeniSatir() for a new line with kaynak's cursor on the
+// product (kaynakGrid shows kaynak). Both are found by their keys after any wait, since the lists
+// may move meanwhile.
+void UrunuSepeteKoy(TForm1& ana, kit::Table& kaynak, const kit::Grid* kaynakGrid, int stokno,
+                    const std::function<void()>& yeniSatir);
 
 // Open the dialog for the current row of stok, YENILER or kampstok (the caller has moved the
 // cursor to the product) and add the line when it is confirmed.
 void StokListesindenEkle(TForm1& ana, int stokno);
-void YenilerdenEkle(TForm1& ana, const kit::Table& YENILER, int stokno);
-void KampanyalidanEkle(TForm1& ana, const kit::Table& kampstok, int stokno);
+void YenilerdenEkle(TForm1& ana, kit::Table& YENILER, int stokno);
+void KampanyalidanEkle(TForm1& ana, kit::Table& kampstok, int stokno);
 // Opens the dialog for the current row of the basket (the line sirano) and changes the line.
 void SepetSatiriDegistir(TForm1& ana, int sirano);
 

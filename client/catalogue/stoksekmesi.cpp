@@ -350,8 +350,7 @@ void StokSekmesi::cxGrid1DBTableView1DblClick()
     if (cxGrid1->focusedRowIndex() < 0 || aramaSuruyor())
         return;
     const int stokno = cxGrid1->focusedValue(QStringLiteral("STOK_STOKNO")).toInt();
-    stok.locate(QStringLiteral("STOK_STOKNO"), stokno);
-    UrunuSepeteKoy(ana, stokno, [&] { StokListesindenEkle(ana, stokno); });
+    UrunuSepeteKoy(ana, stok, cxGrid1, stokno, [&] { StokListesindenEkle(ana, stokno); });
 }
 
 void StokSekmesi::S3Click()

@@ -146,12 +146,7 @@ bool UrunSekmesi::Al(kit::Connection& baglanti, int carino, int tip)
     if (!BaglantiAc(baglanti, 0))
         return true;
     TServerMethods1Client proxy(baglanti);
-    tablo.disableControls();
-    // The controls come back however the fetch ends; an exception is reported after the load.
-    struct Geri {
-        kit::Table& t;
-        ~Geri() { t.enableControls(); }
-    } geri{tablo};
+    const kit::ControlsDisabled sessiz(tablo);
     tablo.loadPacket(Getir(proxy, carino, tip));
     kit::SayiBicimle(tablo);
     baglanti.close();
@@ -163,8 +158,7 @@ void UrunSekmesi::DblClick()
     if (grid->focusedRowIndex() < 0 || !grid->isEnabled())
         return;
     const int stokno = grid->focusedValue(QStringLiteral("STOK_STOKNO")).toInt();
-    tablo.locate(QStringLiteral("STOK_STOKNO"), stokno);
-    UrunuSepeteKoy(ana, stokno, [&] { YeniSatir(stokno); });
+    UrunuSepeteKoy(ana, tablo, grid, stokno, [&] { YeniSatir(stokno); });
 }
 
 void UrunSekmesi::SutunlariDuzenle()

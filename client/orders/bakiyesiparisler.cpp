@@ -143,7 +143,8 @@ void Tbakiyesiparisler::Birak()
     hide();
 }
 
-void Tbakiyesiparisler::Ac(QWidget* parent, kit::Connection& bagim, const TSonucBilgisi& bilgi, int carino, Yer yer)
+void Tbakiyesiparisler::Ac(QWidget* parent, kit::Connection& bagim, const TSonucBilgisi& bilgi, int carino, Yer yer,
+                           std::function<void(const kit::Table&)> yuklendi)
 {
     TSonucBilgisi hesap;
     hesap.Kopyala(bilgi);
@@ -151,6 +152,7 @@ void Tbakiyesiparisler::Ac(QWidget* parent, kit::Connection& bagim, const TSonuc
     Tbakiyesiparisler w(parent);
     w.bagim = &bagim;
     w.bilgi = &hesap;
+    w.yuklendi = std::move(yuklendi);
     w.HesapTipiUygula(hesap.FMusteriTipi, yer);
     w.BakiyeAlalim(); // a failed load is reported by the caller's handler, and nothing is shown
     if (yer == Yer::CariSecimi)
@@ -227,6 +229,8 @@ void Tbakiyesiparisler::BakiyeAlalim()
     }
     ToplamHesapla();
     odakDegisti();
+    if (yuklendi)
+        yuklendi(bakiyesepet);
 }
 
 void Tbakiyesiparisler::Goster() { siparisPenceresiYerlestir(*this); }

@@ -37,11 +37,13 @@ public:
 
     // Account carino's balances as a modal dialog over parent for bilgi's user; a failed load throws, nothing shown.
     static void Ac(QWidget* parent, kit::Connection& bagim, const TSonucBilgisi& bilgi, int carino,
-                   Yer yer = Yer::CariSecimi);
+                   Yer yer = Yer::CariSecimi, std::function<void(const kit::Table&)> yuklendi = {});
 
     kit::Connection* bagim = nullptr;     // not owned
     const TSonucBilgisi* bilgi = nullptr; // borrowed; its FCARINO selects the account
     TSiparisDipAyrinti asagi;
+    // Told the lines after every load (the first and the reloads after a change).
+    std::function<void(const kit::Table& satirlar)> yuklendi;
     kit::Table bakiyesepet;
     kit::DataSource bakiyeDataSource1{&bakiyesepet};
     kit::Grid* cxGrid2 = nullptr;

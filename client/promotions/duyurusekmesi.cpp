@@ -128,7 +128,8 @@ void DuyuruSekmesi::sTabSheetduyuruShow()
     if (SekmeYukleniyor(cxGridduyuru))
         return; // the load already running brings the cards
     std::shared_ptr<kit::Connection> kopya = ana_.bagc->clone();
-    SekmeYukle(&ana_, {ana_.gifduyuru, cxGridduyuru, &kaynak, [this, kopya] { return !DuyuruDoldur(*kopya); }, {}});
+    SekmeYukle(&ana_, {ana_.gifduyuru, cxGridduyuru, &kaynak, [this, kopya] { return !DuyuruDoldur(*kopya); },
+                       [this](bool) { ana_.ListeSayisiniYaz(ana_.sTabSheetduyuru); }});
 }
 
 bool DuyuruSekmesi::DuyuruDoldur(kit::Connection& baglanti)
@@ -137,11 +138,7 @@ bool DuyuruSekmesi::DuyuruDoldur(kit::Connection& baglanti)
         return true;
     TServerMethods1Client proxy(baglanti);
     const TAcilisEkranlariki* ekranlar = proxy.AcilisEkranlarVer2();
-    duyurular.disableControls();
-    struct Geri {
-        kit::Table& t;
-        ~Geri() { t.enableControls(); }
-    } geri{duyurular};
+    const kit::ControlsDisabled sessiz(duyurular);
     duyurular.emptyTable();
     if (ekranlar) {
         for (const auto& e : ekranlar->FEkranlar) {
@@ -156,6 +153,7 @@ bool DuyuruSekmesi::DuyuruDoldur(kit::Connection& baglanti)
             duyurular.setValue(row, 1, e->FBaslik);
         }
     }
+    yuklendi_ = true;
     baglanti.close();
     return false;
 }

@@ -9,6 +9,8 @@
 #include <QString>
 #include <QWidget>
 
+#include <atomic>
+
 #include <optional>
 
 class TForm1;
@@ -50,7 +52,10 @@ public:
     bool DuyuruDoldur(kit::Connection& baglanti);
     // The grid's double-click: the focused card's jump.
     void cxGridduyuruBandedDuyuruDblClick();
+    // Whether the cards have been fetched once (the table exists, empty, before that).
+    bool Yuklendi() const { return yuklendi_; }
 
 private:
     TForm1& ana_;
+    std::atomic<bool> yuklendi_{false};
 };

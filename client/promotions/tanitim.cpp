@@ -228,9 +228,12 @@ void BalonYaz(const BaslangicBaglami& b)
             arayuzde(b, [&](TForm1& ana) {
                 if (ana.hesapNesli.deger() != b.nesil)
                     return; // the counts of the dealer worked for before the representative chose another
+                // A list the window already shows is what its caption counts; the server's count
+                // stands in for a list not loaded yet.
                 QWidget* sayfalar[] = {ana.ssepet, ana.syeniler, ana.skampanyali, ana.sTabbakiyeler};
                 for (int i = 0; i < 4; ++i)
-                    ana.sPageControl1->setTabText(ana.sPageControl1->indexOf(sayfalar[i]), basliklar[i]);
+                    if (!ana.ListeSayisiniYaz(sayfalar[i]))
+                        ana.sPageControl1->setTabText(ana.sPageControl1->indexOf(sayfalar[i]), basliklar[i]);
             });
         }
     });

@@ -39,6 +39,8 @@ void BannerREsimAl(const BaslangicBaglami& b);
 void BannerREsimAlUst(const BaslangicBaglami& b);
 void BannerREsimAlAlt(const BaslangicBaglami& b);
 void AcilisReklamAdetAl(const BaslangicBaglami& b);
+// The notification counts; also run on the UI thread after the changes they follow (an order sent,
+// another dealer chosen). A tab whose list is loaded keeps that list's count.
 void BalonYaz(const BaslangicBaglami& b);
 // All of them in that order, in the run's action: once a step could not connect, the later ones
 // fail at once without messages.

@@ -153,8 +153,13 @@ void Tgirisform::AyarKaydet()
     ini.writeString(kBolum, kIsim, adi->text());
     ini.writeString(kBolum, kSifre, sifre->text());
     ini.writeBool(kBolum, kHatirla, benihatirla->isChecked());
-    // A settings file that cannot be written costs only the remembered name; sign-in goes on.
-    ini.save();
+    // A settings file that cannot be written costs only the remembered name: the user is told, and
+    // sign-in goes on.
+    if (!ini.save())
+        MesajVer(QStringLiteral("Giriş bilgileriniz bu bilgisayara kaydedilemedi (%1). Program çalışmaya devam "
+                                "ediyor; bir sonraki girişte kullanıcı adı ve şifrenizi yeniden yazmanız gerekecek.")
+                     .arg(QDir::toNativeSeparators(ini.path())),
+                 mtWarning, mbOKOnly, mbOK, this);
 }
 
 bool Tgirisform::eventFilter(QObject* watched, QEvent* event)

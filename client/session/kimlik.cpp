@@ -208,7 +208,9 @@ QString VeriKlasoru()
         base = QDir::homePath();
 #endif
     const QString path = QDir(base).filePath(QStringLiteral("vadudevododude"));
-    QDir().mkdir(path); // one level only: a missing parent is left for the file operations to report
+    // With its parents: on a fresh account even the base folder may not exist yet. A folder that
+    // cannot be made is reported by whoever then fails to write into it.
+    QDir().mkpath(path);
     return QDir::toNativeSeparators(path);
 }
 

@@ -35,6 +35,7 @@
 #include <QAction>
 #include <QMenu>
 #include <QTabWidget>
+#include <QTableView>
 #include <QTextStream>
 #include <QTimer>
 #include <QToolButton>
@@ -151,8 +152,9 @@ int main(int argc, char** argv)
             return;
         }
         if (auto* s = qobject_cast<Tstokayarinti*>(&d)) {
-            // The line entry dialog once its web picture has come, then the line goes into the basket.
-            s->adet->setValue(3);
+            // The line entry dialog once its web picture has come, then the line goes into the basket;
+            // a basket line opened for change (no stock number) gets another quantity.
+            s->adet->setValue(s->stokno == 0 ? 7 : 3);
             wait(1200);
             save(&d, d.objectName());
             s->ParcaliTus1->click();
@@ -265,9 +267,15 @@ int main(int argc, char** argv)
         b->F1Click(); // shown whatever the account type; the hook cancels it
     }
 
-    // The order confirmation, from the basket.
+    // A basket line changed (the totals and the count follow it), then the order confirmation.
     tabs->setCurrentWidget(form.ssepet);
     wait(800);
+    if (kit::Grid* g = form.sepetSekmesi->cxGrid2; g->rowCount() > 0) {
+        g->view()->setCurrentIndex(g->model()->index(0, g->columnIndex(QStringLiteral("BARKOD"))));
+        form.sepetSekmesi->Deitir1Click();
+        wait(500);
+        save(&form, QStringLiteral("sepet-degisti"));
+    }
     form.sepetSekmesi->Button1->click();
 
     // From the statement, an invoice and a card payment (else any payment) in their windows.

@@ -29,6 +29,7 @@ struct Request {
     std::string_view body;
     std::string_view authorization; // the Authorization header as sent, empty when none
     QString peer;                   // the caller's address
+    std::string_view idempotencyKey = {}; // the Idempotency-Key header (a send's own mark), empty when none
 };
 
 // A call's inputs, read by the names of the operation table.

@@ -141,8 +141,10 @@ Router operationsRouter(const Dispatcher& dispatcher, store::Store& store, net::
                                  respond = std::move(respond)] {
                 try {
                     const auto auth = req[boost::beast::http::field::authorization];
-                    Dispatcher::Answer a = dispatcher.dispatch(
-                        Request{op, req.body(), std::string_view(auth.data(), auth.size()), peer}, store);
+                    const auto once = req["Idempotency-Key"];
+                    Dispatcher::Answer a = dispatcher.dispatch(Request{op, req.body(), std::string_view(auth.data(), auth.size()),
+                                                                       peer, std::string_view(once.data(), once.size())},
+                                                               store);
                     HttpResponse res = makeResponse(req, HttpStatus(a.status), std::move(a.body), kJson);
                     if (!a.sessionKey.empty())
                         res.set("X-Session-Key", a.sessionKey);

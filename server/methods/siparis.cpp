@@ -119,10 +119,8 @@ using wire::Type;
 
 // A note longer than this is no note a dealer typed into the confirmation's memo.
 constexpr int kNotSiniri = 2000;
-// A send that finds nothing selected within this time after an order of the same account with the
-// same delivery, cargo and note is that order sent again (a second workstation, a resend after a lost
-// answer): it answers true and makes nothing.
-constexpr int kYinelemeSaniye = 300;
+// A send's key as clients make it (a UUID has 36 characters): printable ASCII up to this length.
+constexpr std::size_t kAnahtarSiniri = 128;
 
 bool exists(const QSqlDatabase& db, const QString& sql, const QVariantList& values)
 {
@@ -138,38 +136,47 @@ bool exists(const QSqlDatabase& db, const QString& sql, const QVariantList& valu
 struct Send {
     int carino = 0, teslim = 0, kargo = 0, firma = 0;
     QString note;
+    QString key; // the client's Idempotency-Key for this confirmation; empty when it sent none
 };
 
-bool sameSendJustSaved(const QSqlDatabase& db, const Send& s, const QDateTime& now)
+// The Idempotency-Key header as a stored key; a header no client of ours makes is refused.
+QString sendKey(std::string_view header)
 {
-    return exists(db, QStringLiteral("SELECT 1 FROM SIPARIS WHERE CARINO = ? AND TARIH >= ? AND TESLIMNO = ? "
-                                     "AND KARGOTURNO = ? AND KARGOFIRMANO = ? AND VERENINNOTU = ?"),
-                  {s.carino, store::timeText(now.addSecs(-kYinelemeSaniye)), s.teslim, s.kargo, s.firma, s.note});
+    if (header.size() > kAnahtarSiniri)
+        throw CallError{400, QStringLiteral("Gönderim anahtarı en fazla %1 karakter olabilir.").arg(kAnahtarSiniri)};
+    for (const char ch : header)
+        if (ch < 0x21 || ch > 0x7e)
+            throw CallError{400, QStringLiteral("Gönderim anahtarında geçersiz karakter var.")};
+    return QString::fromLatin1(header.data(), qsizetype(header.size()));
 }
 
 // The selected lines of the account's basket become one order and leave the basket. The account's
 // row is locked first, so that two sends for one dealer take turns and the second sees what the
-// first left: no line selected.
+// first left. A send that repeats the key of an order already made (the answer to the first was
+// lost) is that order: true, and nothing more is written.
 bool saveOrder(Call& c, const Send& s)
 {
     return store::inTransaction(c.store, [&](QSqlDatabase& db) {
+        QSqlQuery lock = store::prepare(db, QStringLiteral("SELECT CARINO FROM CARI WHERE CARINO = ?") + store::forUpdate(c.store));
+        lock.addBindValue(s.carino);
+        store::exec(lock);
+        lock.finish();
+        if (!s.key.isEmpty() &&
+            exists(db, QStringLiteral("SELECT 1 FROM SIPARIS WHERE CARINO = ? AND GONDERIMANAHTARI = ?"), {s.carino, s.key}))
+            return true;
+
         if (!exists(db, QStringLiteral("SELECT 1 FROM TESLIMCINSI WHERE TESLIMNO = ?"), {s.teslim}))
             return false;
         if (!exists(db, QStringLiteral("SELECT 1 FROM KARGOFIRMA WHERE SIRANO = ? AND KARGOTURNO = ? AND AKTIF = 1"),
                     {s.firma, s.kargo}))
             return false;
-        QSqlQuery lock = store::prepare(db, QStringLiteral("SELECT CARINO FROM CARI WHERE CARINO = ?") + store::forUpdate(c.store));
-        lock.addBindValue(s.carino);
-        store::exec(lock);
-        lock.finish();
+        if (!exists(db, QStringLiteral("SELECT 1 FROM SEPET WHERE CARINO = ? AND SEC = 1"), {s.carino}))
+            return false;
 
         const QDateTime now = QDateTime::currentDateTime();
-        if (!exists(db, QStringLiteral("SELECT 1 FROM SEPET WHERE CARINO = ? AND SEC = 1"), {s.carino}))
-            return sameSendJustSaved(db, s, now);
-
         QSqlQuery head = store::prepare(db, QStringLiteral(
-            "INSERT INTO SIPARIS (CARINO, TARIH, VERENIDNO, VEREN, TESLIMNO, KARGOTURNO, KARGOFIRMANO, DURUM, VERENINNOTU) "
-            "VALUES (?, ?, ?, ?, ?, ?, ?, 1, ?) RETURNING IDNO"));
+            "INSERT INTO SIPARIS (CARINO, TARIH, VERENIDNO, VEREN, TESLIMNO, KARGOTURNO, KARGOFIRMANO, DURUM, VERENINNOTU, "
+            "GONDERIMANAHTARI) VALUES (?, ?, ?, ?, ?, ?, ?, 1, ?, ?) RETURNING IDNO"));
         head.addBindValue(s.carino);
         head.addBindValue(store::timeText(now));
         head.addBindValue(c.caller->user);
@@ -178,6 +185,7 @@ bool saveOrder(Call& c, const Send& s)
         head.addBindValue(s.kargo);
         head.addBindValue(s.firma);
         head.addBindValue(s.note);
+        head.addBindValue(s.key.isEmpty() ? QVariant(QMetaType::fromType<QString>()) : QVariant(s.key));
         store::exec(head);
         if (!head.next())
             throw store::StoreError(QStringLiteral("Sipariş numarası alınamadı"));
@@ -264,6 +272,7 @@ void registerSiparis(Dispatcher& d)
         s.kargo = c.in.integer("_kargo");
         s.firma = c.in.integer("_kargoyeni");
         s.note = c.in.text("_aciklama");
+        s.key = sendKey(c.request.idempotencyKey);
         if (s.note.size() > kNotSiniri)
             throw CallError{400, QStringLiteral("Sipariş notu en fazla %1 karakter olabilir.").arg(kNotSiniri)};
         c.out.boolean(saveOrder(c, s));

@@ -659,13 +659,21 @@ const Migration requestLimits{12, "istek sınırları", {
     R"(CREATE INDEX ISTEK_ADRES ON ISTEK (ADRES, TARIH))",
 }};
 
+// The mark a client sends with one confirmed order (its Idempotency-Key), kept with the order it made:
+// the same send repeated after a lost answer finds that order instead of making a second. One per
+// account; orders sent without a mark keep NULL, which the unique index does not compare.
+const Migration sendKeys{13, "sipariş gönderim anahtarı", {
+    R"(ALTER TABLE SIPARIS ADD COLUMN GONDERIMANAHTARI TEXT)",
+    R"(CREATE UNIQUE INDEX SIPARIS_GONDERIM ON SIPARIS (CARINO, GONDERIMANAHTARI))",
+}};
+
 } // namespace
 
 const std::vector<Migration>& migrations()
 {
     static const std::vector<Migration> all{domain, access, searchIndex, outbox, balanceAudit, searchWords,
                                             representativeLists, sessionEnds, signInAttempts, outboxClaims,
-                                            requestLimits};
+                                            requestLimits, sendKeys};
     return all;
 }
 

@@ -59,7 +59,7 @@ TEST(Kimlik, NamesLongerThanFifteenCharactersCannotBeRead)
     EXPECT_EQ(kimlik::sigdir(QStringLiteral("abcdefghijklmnop")), QString());
 }
 
-TEST(Kimlik, DataFolderIsCreatedOneLevelDeep)
+TEST(Kimlik, DataFolderIsCreatedWithItsParents)
 {
     QTemporaryDir home;
     ASSERT_TRUE(home.isValid());
@@ -68,8 +68,9 @@ TEST(Kimlik, DataFolderIsCreatedOneLevelDeep)
     EXPECT_EQ(QDir::fromNativeSeparators(folder), home.path() + QStringLiteral("/vadudevododude"));
     EXPECT_TRUE(QDir(folder).exists());
 
+    // A fresh account: the base folder and its parents do not exist yet.
     qputenv("XDG_DATA_HOME", (home.path() + QStringLiteral("/missing/deeper")).toLocal8Bit());
-    EXPECT_FALSE(QDir(VeriKlasoru()).exists()) << "only one level is created";
+    EXPECT_TRUE(QDir(VeriKlasoru()).exists());
     qunsetenv("XDG_DATA_HOME");
     EXPECT_FALSE(BelgelerKlasoru().endsWith(QLatin1Char('/')));
 }

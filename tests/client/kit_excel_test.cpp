@@ -6,10 +6,14 @@
 
 #include "kit_testing.h"
 
+#include <QAbstractButton>
 #include <QApplication>
+#include <QDir>
+#include <QFileInfo>
 #include <QFileDialog>
 #include <QMessageBox>
 #include <QProcess>
+#include <QPushButton>
 #include <QTemporaryDir>
 #include <QXmlStreamReader>
 
@@ -96,12 +100,7 @@ protected:
         ASSERT_TRUE(dir.isValid());
         table.loadPacket(kittest::wireTable(kittest::packet()));
         kit::SayiBicimle(table);
-        grid.setColumns(kittest::columns());
-        kit::GridOptions o;
-        o.showFooter = true;
-        grid.setOptions(o);
-        grid.setFooterSummaries({{QStringLiteral("FIYAT"), kit::Summary::Sum, {}}});
-        grid.setDataSource(&source);
+        kittest::priceFooterGrid(grid, &source);
         grid.resize(900, 300);
     }
     void TearDown() override { kit::setModalHook({}); }
@@ -205,6 +204,86 @@ TEST_F(ExcelTest, SaveDialogWritesTheChosenFileAndReportsAFailure)
     ASSERT_EQ(shown.size(), 4);
     EXPECT_TRUE(shown.last().startsWith(QStringLiteral("Excel dosyası kaydedilemedi:"))) << shown.last().toStdString();
     EXPECT_TRUE(shown.last().contains(QStringLiteral("sepet.xlsx")));
+}
+
+// A workbook of the name that will really be written (x.xls chosen, x.xlsx written) is replaced only
+// after the user said so; "Hayır" goes back to the dialog. A name that cannot be written is reported
+// and loses nothing.
+TEST_F(ExcelTest, AnExistingWorkbookIsReplacedOnlyAfterAYes)
+{
+    const QString workbook = path(QStringLiteral("sepet.xlsx"));
+    ASSERT_TRUE(kit::writeExcel(grid, workbook));
+    QFile f(workbook);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QByteArray before = f.readAll();
+    f.close();
+    grid.setColumnVisible(QStringLiteral("SEC"), false); // a different workbook from here on
+
+    QStringList chosen;       // what the file dialog picks each time it comes up; empty: cancel
+    QStringList answers;      // the button pressed in each question
+    QStringList questions, errors;
+    kit::setModalHook([&](QDialog& d) {
+        if (auto* fd = qobject_cast<QFileDialog*>(&d)) {
+            if (chosen.isEmpty()) {
+                fd->reject();
+                return;
+            }
+            fd->selectFile(chosen.takeFirst());
+            static_cast<QDialog*>(fd)->accept();
+            return;
+        }
+        auto* box = qobject_cast<QMessageBox*>(&d);
+        ASSERT_NE(box, nullptr);
+        if (box->icon() != QMessageBox::Question) {
+            errors << box->text();
+            d.accept();
+            return;
+        }
+        questions << box->text();
+        EXPECT_EQ(box->defaultButton()->text(), QStringLiteral("Hayır"));
+        const QString answer = answers.takeFirst();
+        for (QAbstractButton* b : box->buttons())
+            if (b->text() == answer)
+                b->click();
+    });
+
+    // "Hayır": back to the dialog, which is then cancelled; the workbook is untouched.
+    chosen = {path(QStringLiteral("sepet.xls"))};
+    answers = {QStringLiteral("Hayır")};
+    EXPECT_EQ(kit::saveGridAsExcel(grid), QString());
+    EXPECT_EQ(questions, QStringList{QStringLiteral("\"sepet.xlsx\" dosyası zaten var.\nÜzerine yazılsın mı?")});
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), before);
+    f.close();
+
+    // "Hayır", another name, then that name: written without a question.
+    questions.clear();
+    chosen = {path(QStringLiteral("sepet.xls")), path(QStringLiteral("sepet2"))};
+    answers = {QStringLiteral("Hayır")};
+    EXPECT_EQ(kit::saveGridAsExcel(grid), path(QStringLiteral("sepet2.xlsx")));
+    EXPECT_EQ(questions.size(), 1);
+
+    // "Evet": replaced.
+    questions.clear();
+    chosen = {path(QStringLiteral("sepet.xls"))};
+    answers = {QStringLiteral("Evet")};
+    EXPECT_EQ(kit::saveGridAsExcel(grid), workbook);
+    EXPECT_EQ(questions.size(), 1);
+    EXPECT_EQ(readSheet(workbook).at(QStringLiteral("B1")).value, QStringLiteral("Barkod"));
+
+    EXPECT_TRUE(errors.isEmpty());
+
+    // A folder of that name cannot be replaced (the file dialog would open it instead): the reason,
+    // the folder as it was, and no half-written file left beside it.
+    ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("klasor.xlsx")));
+    ASSERT_TRUE(QFile::copy(workbook, path(QStringLiteral("klasor.xlsx/icinde.xlsx"))));
+    QString why;
+    EXPECT_FALSE(kit::writeExcel(grid, path(QStringLiteral("klasor.xlsx")), &why));
+    EXPECT_TRUE(why.startsWith(QStringLiteral("Dosya yerine yazılamadı."))) << why.toStdString();
+    EXPECT_TRUE(QFileInfo(path(QStringLiteral("klasor.xlsx"))).isDir());
+    EXPECT_TRUE(QFile::exists(path(QStringLiteral("klasor.xlsx/icinde.xlsx"))));
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden),
+              (QStringList{QStringLiteral("sepet.xlsx"), QStringLiteral("sepet2.xlsx")}));
 }
 
 } // namespace

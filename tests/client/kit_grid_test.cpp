@@ -532,6 +532,57 @@ TEST_F(GridTest, WeightedLayoutAndBestFit)
     EXPECT_FALSE(grid.spreadByWeights()); // nothing to share out
 }
 
+// Amounts are never cut: whatever layout a window uses, an amount column gets the width its widest
+// number needs (cells and footer, the minus sign included), and the other columns give it up.
+TEST(GridNumbers, AmountColumnsShowEveryDigit)
+{
+    kit::Table t;
+    t.loadPacket(wireTable(packet(R"("rows":[
+        [1,"B-100","FREN BALATASI",2,12345678.91,1,"AYŞE","2024-03-05","E","K1"],
+        [0,"A-200","DİSK",1,-9876543.21,0,"MEHMET","2024-03-06","H","K2"],
+        [3,"C-300","AMORTİSÖR",4,25,1,"AYŞE","2024-03-07","E","K3"]])")));
+    kit::SayiBicimle(t);
+    kit::DataSource ds(&t);
+    kit::Grid grid;
+    kittest::priceFooterGrid(grid, &ds);
+    grid.resize(560, 300);
+    grid.show();
+    QCoreApplication::processEvents();
+    const QFontMetrics fm(grid.gridStyle().font);
+    const auto fiyatSigiyor = [&] {
+        const int w = grid.columnWidth(QStringLiteral("FIYAT"));
+        for (int r = 0; r < grid.viewRowCount(); ++r)
+            EXPECT_LE(fm.horizontalAdvance(grid.cellText(r, QStringLiteral("FIYAT"))) + 9, w) << r;
+        EXPECT_LE(fm.horizontalAdvance(grid.footerText(QStringLiteral("FIYAT"))) + 12, w);
+    };
+    const auto toplam = [&] {
+        int sum = 0;
+        for (int c : grid.visibleColumns())
+            sum += grid.view()->horizontalHeader()->sectionSize(c);
+        return sum;
+    };
+
+    // Weights 1+1+2+3+1+2+1+1: unit (560 - 30) / 12 = 44, the price 88, too narrow for its numbers.
+    ASSERT_TRUE(grid.spreadByWeights());
+    fiyatSigiyor();
+    EXPECT_EQ(toplam(), 12 * 44) << "the others gave up what the price took";
+    EXPECT_LT(grid.columnWidth(QStringLiteral("ADI")), 3 * 44);
+    const QFontMetrics hfm(grid.gridStyle().headerFont);
+    EXPECT_GE(grid.columnWidth(QStringLiteral("MIKTAR")), hfm.horizontalAdvance(QStringLiteral("Miktar")) + 14 + 8)
+        << "its caption beside the filter button";
+
+    grid.autoWidth();
+    fiyatSigiyor();
+    grid.bestFit();
+    fiyatSigiyor();
+
+    // Too narrow for the numbers even after the others gave what they can: the grid scrolls instead.
+    grid.resize(200, 300);
+    ASSERT_TRUE(grid.spreadByWeights());
+    fiyatSigiyor();
+    EXPECT_GT(toplam(), 200);
+}
+
 TEST_F(GridTest, AutoWidthFillsTheViewWhenAWindowIsFirstShownAtItsSize)
 {
     // A window sized while hidden gets its resize events parent first: the grid's comes before its

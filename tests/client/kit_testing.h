@@ -3,6 +3,7 @@
 
 #include "support/qt_main.h"
 
+#include "kit/data/grid.h"
 #include "kit/data/gridcolumn.h"
 
 #include "wire.h"
@@ -84,6 +85,17 @@ inline std::vector<kit::ColumnDef> columns()
     cols.push_back(onay);
     cols.push_back({.field = QStringLiteral("KOD"), .weight = 0, .visible = false, .offered = false});
     return cols;
+}
+
+// The sample grid with a footer that sums the prices, bound to source.
+inline void priceFooterGrid(kit::Grid& grid, kit::DataSource* source)
+{
+    grid.setColumns(columns());
+    kit::GridOptions o;
+    o.showFooter = true;
+    grid.setOptions(o);
+    grid.setFooterSummaries({{QStringLiteral("FIYAT"), kit::Summary::Sum, {}}});
+    grid.setDataSource(source);
 }
 
 // Runs Qt's model tester on a model and collects its complaints instead of aborting.

@@ -108,6 +108,30 @@ TEST(Proxy, CallsCarryTheKeyAndAStaleKeyIsRefusedWithItsMessage)
     }
 }
 
+// A header set for the next call goes with that call alone, also when the call fails, and never
+// with a clone.
+TEST(Proxy, AOneCallHeaderGoesWithTheNextCallOnly)
+{
+    srvtest::TestServer server(boundWorkstation([](srv::Dispatcher& d) {
+        d.handle("KayanYaziGetir", [](srv::Call& c) { c.out.text(QString::fromLatin1(c.request.idempotencyKey)); });
+    }));
+    auto c = openTo(server.port());
+    withCredentials(server, *c);
+    TServerMethods1Client(*c).BuyukGetir(kBound);
+    c->setNextCallHeader(QStringLiteral("Idempotency-Key"), QStringLiteral("onay-1"));
+    auto clone = c->clone();
+    clone->open();
+    EXPECT_EQ(TServerMethods1Client(*clone).KayanYaziGetir(), QString());
+    EXPECT_EQ(TServerMethods1Client(*c).KayanYaziGetir(), QStringLiteral("onay-1"));
+    EXPECT_EQ(TServerMethods1Client(*c).KayanYaziGetir(), QString());
+
+    c->setNextCallHeader(QStringLiteral("Idempotency-Key"), QStringLiteral("onay-2"));
+    c->close();
+    EXPECT_THROW(TServerMethods1Client(*c).KayanYaziGetir(), kit::ConnectionError);
+    c->open();
+    EXPECT_EQ(TServerMethods1Client(*c).KayanYaziGetir(), QString()) << "a failed call used it up";
+}
+
 // Every operation the proxy sends passes the server's checks of the inputs and of their scope when
 // called as the client calls it: with the handlers removed, each is answered 501.
 TEST(Proxy, EveryOperationMatchesTheServersTable)

@@ -144,6 +144,49 @@ TEST_F(GirisTest, RightCredentialsSignInAndAreRemembered)
     EXPECT_TRUE(again.dlg.benihatirla->isChecked());
 }
 
+// "Beni hatırla" on a fresh account: the data folder and its parents do not exist yet and are made.
+// Where the settings cannot be written at all, the user is told so and signed in all the same.
+TEST_F(GirisTest, RememberedCredentialsOnAFreshAccountAndWhereTheyCannotBeWritten)
+{
+    srvtest::TestServer server(boundDemo());
+    const QString user = userValue(server, QStringLiteral("KULLANICIADI")).toString();
+    const QString pass = demoPassword(server);
+    QFile engel(home.path() + QStringLiteral("/dosya"));
+    ASSERT_TRUE(engel.open(QIODevice::WriteOnly)); // a file where a folder would have to be
+    engel.close();
+    struct Case {
+        const char* name;
+        QString dataHome;
+        bool written;
+    };
+    const Case cases[] = {
+        {"fresh account", home.path() + QStringLiteral("/yeni/hesap/paylasim"), true},
+        {"folder cannot be made", home.path() + QStringLiteral("/dosya/paylasim"), false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        qputenv("XDG_DATA_HOME", c.dataHome.toLocal8Bit());
+        script.shown.clear();
+        Giris g(e2e::ayarFor(server.port(), server.webPort(), kIstasyon));
+        g.type(user, pass);
+        g.dlg.Button1->click();
+        ASSERT_TRUE(e2e::waitUntil([&] { return g.dlg.result() == QDialog::Accepted; })) << script.texts().join(u'|').toStdString();
+        EXPECT_EQ(QFile::exists(Tgirisform::AyarDosyasi()), c.written);
+        if (c.written) {
+            EXPECT_TRUE(Tgirisform::AyarDosyasi().startsWith(QDir::toNativeSeparators(c.dataHome)));
+            EXPECT_TRUE(script.shown.empty()) << script.texts().join(u'|').toStdString();
+            Giris again(e2e::ayarFor(server.port(), server.webPort(), kIstasyon));
+            EXPECT_EQ(again.dlg.adi->text(), user);
+            continue;
+        }
+        ASSERT_EQ(script.shown.size(), 1u);
+        EXPECT_EQ(script.shown[0].title, QStringLiteral("Uyarı"));
+        EXPECT_TRUE(script.shown[0].text.startsWith(QStringLiteral("Giriş bilgileriniz bu bilgisayara kaydedilemedi")))
+            << script.shown[0].text.toStdString();
+        EXPECT_TRUE(script.shown[0].text.contains(QStringLiteral("ayar.ini")));
+    }
+}
+
 TEST_F(GirisTest, WrongLowerCaseOrInactiveCredentialsAreRefused)
 {
     srvtest::TestServer server(boundDemo());

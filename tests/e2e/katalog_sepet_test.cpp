@@ -15,11 +15,14 @@
 #include "kit/data/currencyedit.h"
 #include "kit/data/grid.h"
 #include "kit/data/numberformat.h"
+#include "kit/net/connection.h"
 #include "kit/ui/busyindicator.h"
 #include "kit/ui/radiogroup.h"
 #include "orders/ayrintisiparis.h"
+#include "orders/bakiyesiparisler.h"
 #include "orders/oncekisekmesi.h"
 #include "orders/tumsiparisler.h"
+#include "promotions/duyurusekmesi.h"
 #include "session/girisformu.h"
 
 #include <QFileDialog>
@@ -33,11 +36,16 @@
 #include <QTabWidget>
 #include <QTableView>
 #include <QTest>
+#include <QTimer>
 #include <QToolButton>
 
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
+#include <thread>
 
 #include "support/qt_main.h"
 
@@ -82,7 +90,7 @@ protected:
     QString stokBasligi() const { return form->sPageControl1->tabText(form->sPageControl1->indexOf(form->sstoklistesi)); }
     QString sepetBasligi() const { return form->sPageControl1->tabText(form->sPageControl1->indexOf(form->ssepet)); }
 
-    QVariant db(const QString& sql, const QVariantList& values = {}) { return srvtest::scalar(server->store(), sql, values); }
+    QVariant db(const QString& sql, const QVariantList& values = {}) const { return srvtest::scalar(server->store(), sql, values); }
     int carino() const { return server->carinoOf(0); }
 
     // The stock list's row whose product is not yet in the basket, focused.
@@ -91,6 +99,35 @@ protected:
         kit::Grid* g = form->stokSekmesi->cxGrid1;
         g->setFocusedRowIndex(row);
         return g->focusedValue(QStringLiteral("STOK_STOKNO")).toInt();
+    }
+
+    // The basket's count and its five totals as the tab shows them.
+    QStringList sepetOzeti() const
+    {
+        const SepetSekmesi& sp = *form->sepetSekmesi;
+        return {sepetBasligi(), sp.aratoplaml->text(), sp.indiriml->text(), sp.nettutarl->text(), sp.vergil->text(),
+                sp.geneltoplaml->text()};
+    }
+    // What they must be for the basket's lines as they are now, as the server has them.
+    QStringList beklenenOzet() const
+    {
+        const kit::Table& t = form->sepetSekmesi->sepet;
+        EXPECT_EQ(t.rowCount(), db(QStringLiteral("SELECT COUNT(*) FROM SEPET WHERE CARINO = ?"), {carino()}).toInt());
+        const SepetToplamlari s = SepetSekmesi::Toplamlar(t);
+        return {QStringLiteral("%1=Sepet").arg(t.rowCount()), tutar(s.toplam), tutar(s.indirim), tutar(s.ara), tutar(s.vergi),
+                tutar(s.genel)};
+    }
+    static QString tutar(double v) { return kit::formatNumber(v, QStringLiteral("#,###,##0.00")); }
+
+    // Confirms the order dialog with the cargo type that has one company.
+    void onayla(TONAYSIP& d)
+    {
+        const int tur = db(QStringLiteral("SELECT KARGOTURNO FROM KARGOFIRMA GROUP BY KARGOTURNO HAVING COUNT(*) = 1 "
+                                          "ORDER BY KARGOTURNO")).toInt();
+        for (int i = 0; i < d.boxkargo->count(); ++i)
+            if (d.boxkargo->itemNumber(i) == tur)
+                d.boxkargo->button(i)->click();
+        d.Button1->click();
     }
 
     void sepetiGoster()
@@ -549,6 +586,315 @@ TEST_F(KatalogSepetTest, PreviousOrdersOpenTheirDetailsAndAllOrderedLines)
                           {carino(), form->stokSekmesi->cxGrid1->focusedValue(QStringLiteral("STOK_STOKNO"))})
                            .toInt();
     EXPECT_EQ(hepsi, urunun);
+}
+
+// From the line dialog to the order's details every figure is the same: the preview is the basket
+// line, the basket's count and totals follow every add, change and delete without the tab being
+// shown again, the confirmation asks for the total the order gets, and the order list and details
+// show it. Once as a dealer (his price list) and once as a representative who sets a price and a
+// discount rate himself.
+TEST_F(KatalogSepetTest, FiguresAgreeFromTheLineDialogToTheOrderDetails)
+{
+    struct Case {
+        const char* who;
+        int tip;
+        double fiyat, oran; // 0: the price list's
+    };
+    const Case cases[] = {{"bayi", 3, 0, 0}, {"temsilci, 47,90 ve % 25", 2, 47.90, 25}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.who);
+        form.reset();
+        server.reset();
+        script.reset();
+        ASSERT_NO_FATAL_FAILURE(baslat(c.tip));
+        ASSERT_NO_FATAL_FAILURE(ara(QStringLiteral("fren balata")));
+        ASSERT_GE(form->stokSekmesi->stok.rowCount(), 3);
+        SepetSekmesi& sp = *form->sepetSekmesi;
+
+        // A product's line entered with a quantity; the dialog's preview of the line's total is kept.
+        QString onizleme;
+        auto satirGir = [&](int row, int adet) {
+            const int stokno = odakla(row);
+            script.reset();
+            script.on<Tstokayarinti>([&](Tstokayarinti& d) {
+                if (c.fiyat > 0) {
+                    d.birimfiyat->setValue(c.fiyat);
+                    d.edindirim1->setValue(c.oran);
+                    for (kit::CurrencyEdit* e : {d.edindirim2, d.edindirim3, d.edindirim4})
+                        e->setValue(0);
+                }
+                d.adet->setValue(adet);
+                d.Hesapla();
+                onizleme = tutar(d.geneltutar->value());
+                d.ParcaliTus1->click();
+            });
+            form->stokSekmesi->cxGrid1DBTableView1DblClick();
+            return stokno;
+        };
+        auto satiriGor = [&](int stokno) {
+            ASSERT_TRUE(sp.sepet.locate(QStringLiteral("STOKNO"), stokno));
+            EXPECT_EQ(tutar(sp.sepet.fieldByName(QStringLiteral("KDVLITUTAR")).asFloat()).toStdString(), onizleme.toStdString())
+                << "preview and line";
+            if (c.fiyat > 0) {
+                EXPECT_DOUBLE_EQ(sp.sepet.fieldByName(QStringLiteral("BIRIMFIYAT")).asFloat(), c.fiyat);
+                EXPECT_DOUBLE_EQ(sp.sepet.fieldByName(QStringLiteral("INDIRIMORANI1")).asFloat(), c.oran);
+            }
+            EXPECT_EQ(sepetOzeti().join(u'|').toStdString(), beklenenOzet().join(u'|').toStdString());
+            EXPECT_EQ(sp.cxGrid2->viewRowCount(), sp.sepet.rowCount());
+            double kdvli = 0;
+            for (int r = 0; r < sp.sepet.rowCount(); ++r)
+                kdvli += sp.sepet.real(r, sp.sepet.fieldIndex(QStringLiteral("KDVLITUTAR")));
+            EXPECT_EQ(sp.cxGrid2->footerText(QStringLiteral("KDVLITUTAR")), tutar(kdvli));
+        };
+
+        const int ilk = satirGir(0, 3);
+        satiriGor(ilk);
+        const int ikinci = satirGir(1, 2);
+        satiriGor(ikinci);
+        satirGir(0, 5); // the product's line opens for a new quantity
+        satiriGor(ilk);
+        ASSERT_TRUE(sp.sepet.locate(QStringLiteral("STOKNO"), ikinci));
+        sp.cxGrid2->setFocusedRecord(sp.sepet.currentRow());
+        script.reset();
+        script.answer = QStringLiteral("Evet");
+        sp.SatrSil1Click();
+        EXPECT_EQ(sepetOzeti().join(u'|').toStdString(), beklenenOzet().join(u'|').toStdString());
+        const int ucuncu = satirGir(2, 1);
+        satiriGor(ucuncu);
+        EXPECT_NE(sp.geneltoplaml->text(), tutar(0));
+
+        // The confirmation asks for the total the lines make; the empty basket then shows nothing.
+        const QStringList gonderilen = sepetOzeti();
+        QString tutarSatiri;
+        script.reset();
+        script.on<TONAYSIP>([&](TONAYSIP& d) {
+            tutarSatiri = d.Label2->text().section(QStringLiteral("\r\n"), 2);
+            onayla(d);
+        });
+        sp.Button1->click();
+        EXPECT_EQ(script.texts(), QStringList{QStringLiteral("Siparişiniz Gönderildi !")});
+        EXPECT_EQ(tutarSatiri.toStdString(), QString(QStringLiteral("Tutar    : ") + gonderilen[5]).toStdString());
+        EXPECT_EQ(sepetOzeti(), (QStringList{QStringLiteral("0=Sepet"), tutar(0), tutar(0), tutar(0), tutar(0), tutar(0)}));
+        EXPECT_EQ(sp.cxGrid2->viewRowCount(), 0);
+        EXPECT_EQ(form->sPageControl1->tabText(form->sPageControl1->indexOf(form->sTabbakiyeler)),
+                  QStringLiteral("%1=Bakiyeler")
+                      .arg(db(QStringLiteral("SELECT COUNT(*) FROM SIPARISSATIR L JOIN SIPARIS O ON O.IDNO = L.IDNO "
+                                             "WHERE O.CARINO = ? AND L.KALAN > 0"),
+                              {carino()})
+                               .toInt()))
+            << "the order's lines are open balances";
+
+        // The order in the list (newest first) and in its details.
+        form->sPageControl1->setCurrentWidget(form->sonceki);
+        OncekiSekmesi& o = *form->oncekiSekmesi;
+        ASSERT_TRUE(e2e::waitUntil([&] { return !SekmeYukleniyor(o.cxGrid3); }));
+        const kit::Table& liste = o.ONCEKILER;
+        ASSERT_GT(liste.rowCount(), 0);
+        const auto listede = [&](const char* sutun) { return liste.real(0, liste.fieldIndex(QString::fromLatin1(sutun))); };
+        EXPECT_EQ(tutar(listede("TUTAR")).toStdString(), gonderilen[1].toStdString());
+        EXPECT_EQ(tutar(listede("NETTUTAR")).toStdString(), gonderilen[3].toStdString());
+        EXPECT_EQ(tutar(listede("VERGI")).toStdString(), gonderilen[4].toStdString());
+        EXPECT_EQ(tutar(listede("NETTUTAR") + listede("VERGI")).toStdString(), gonderilen[5].toStdString());
+        QStringList ayrinti;
+        bool sigiyor = true;
+        script.reset();
+        script.on<Tayrinti_siparis>([&](Tayrinti_siparis& w) {
+            ayrinti = {w.alt->aratoplaml->text(), w.alt->indiriml->text(), w.alt->nettutarl->text(), w.alt->vergil->text(),
+                       w.alt->geneltoplaml->text()};
+            // Every amount of the lines has the room to show all its digits.
+            const QFontMetrics fm(w.cxGrid2->gridStyle().font);
+            for (const char* sutun : {"MIKTAR", "BIRIMFIYAT", "TUTAR", "NETBIRIMFIYAT", "VERGITUTARI", "NETTUTAR", "KALAN"})
+                for (int r = 0; r < w.cxGrid2->viewRowCount(); ++r) {
+                    const QString metin = w.cxGrid2->cellText(r, QString::fromLatin1(sutun));
+                    if (fm.horizontalAdvance(metin) + 9 > w.cxGrid2->columnWidth(QString::fromLatin1(sutun))) {
+                        sigiyor = false;
+                        ADD_FAILURE() << sutun << " " << metin.toStdString();
+                    }
+                }
+            w.Button1->click();
+        });
+        o.cxGrid3->setFocusedRowIndex(0);
+        o.S1->trigger();
+        EXPECT_EQ(ayrinti.join(u'|').toStdString(), gonderilen.mid(1).join(u'|').toStdString());
+        EXPECT_TRUE(sigiyor);
+    }
+}
+
+// A send whose answer is lost goes again with the same key, and the server answers it with the
+// order the first attempt made: the user is told the order went, and there is one order.
+TEST_F(KatalogSepetTest, AnOrderWhoseAnswerIsLostIsSentAgainAndMadeOnce)
+{
+    QStringList anahtarlar;
+    std::mutex kilit;
+    std::condition_variable ikinci;
+    baslat(3, [&](srv::Dispatcher& d) {
+        srv::Handler asil = d.find("SiparisKaydet")->handler;
+        d.handle("SiparisKaydet", [&, asil](srv::Call& c) {
+            int kacinci = 0;
+            {
+                std::lock_guard l(kilit);
+                anahtarlar << QString::fromLatin1(c.request.idempotencyKey);
+                kacinci = int(anahtarlar.size());
+            }
+            ikinci.notify_all();
+            asil(c);
+            // The first answer is held until the client has given up on it and sent again.
+            std::unique_lock l(kilit);
+            if (kacinci == 1)
+                ikinci.wait_for(l, std::chrono::seconds(30), [&] { return anahtarlar.size() > 1; });
+        });
+    });
+    ara(QStringLiteral("fren balata"));
+    script.on<Tstokayarinti>([](Tstokayarinti& d) { d.ParcaliTus1->click(); });
+    odakla(0);
+    form->stokSekmesi->cxGrid1DBTableView1DblClick();
+    const int onceki = db(QStringLiteral("SELECT COUNT(*) FROM SIPARIS WHERE CARINO = ?"), {carino()}).toInt();
+    form->bagc->setReadTimeout(std::chrono::milliseconds(1500));
+    script.reset();
+    script.on<TONAYSIP>([&](TONAYSIP& d) { onayla(d); });
+    form->sepetSekmesi->Button1->click();
+
+    EXPECT_EQ(script.texts(), QStringList{QStringLiteral("Siparişiniz Gönderildi !")});
+    std::lock_guard l(kilit);
+    ASSERT_EQ(anahtarlar.size(), 2);
+    EXPECT_FALSE(anahtarlar[0].isEmpty());
+    EXPECT_EQ(anahtarlar[1], anahtarlar[0]);
+    EXPECT_EQ(db(QStringLiteral("SELECT COUNT(*) FROM SIPARIS WHERE CARINO = ?"), {carino()}).toInt(), onceki + 1);
+    EXPECT_EQ(db(QStringLiteral("SELECT GONDERIMANAHTARI FROM SIPARIS WHERE CARINO = ? ORDER BY IDNO DESC"), {carino()}).toString(),
+              anahtarlar[0]);
+    EXPECT_EQ(form->sepetSekmesi->sepet.rowCount(), 0);
+}
+
+// A double-click on a product while the basket is being loaded again waits for the load; meanwhile
+// the user moves to another row. The dialog that then opens is the clicked product's.
+TEST_F(KatalogSepetTest, ADoubleClickDuringABasketReloadOpensTheClickedProduct)
+{
+    std::atomic<bool> tut{false}, tutuldu{false};
+    baslat(3, [&](srv::Dispatcher& d) {
+        srv::Handler asil = d.find("SepetVer2")->handler;
+        d.handle("SepetVer2", [&, asil](srv::Call& c) {
+            while (tut) {
+                tutuldu = true;
+                std::this_thread::sleep_for(std::chrono::milliseconds(5));
+            }
+            asil(c);
+        });
+    });
+    ara(QStringLiteral("fren balata"));
+    sepetiGoster(); // the basket is loaded once, so that the double-click only waits for the reload
+    form->sPageControl1->setCurrentWidget(form->sstoklistesi);
+    tut = true;
+    form->sepetSekmesi->ssepetShow();
+    ASSERT_TRUE(e2e::waitUntil([&] { return tutuldu.load(); }));
+
+    StokSekmesi& s = *form->stokSekmesi;
+    const int tiklanan = odakla(0);
+    const QString barkod = s.cxGrid1->focusedValue(QStringLiteral("BARKOD")).toString();
+    QString acilan;
+    script.reset();
+    script.on<Tstokayarinti>([&](Tstokayarinti& d) {
+        acilan = d.barkod->text();
+        EXPECT_EQ(d.stokno, tiklanan);
+        d.ParcaliTus2->click();
+    });
+    QString gecilen;
+    QTimer::singleShot(100, form.get(), [&] {
+        odakla(1);
+        gecilen = s.cxGrid1->focusedValue(QStringLiteral("BARKOD")).toString();
+        tut = false;
+    });
+    s.cxGrid1DBTableView1DblClick();
+    EXPECT_FALSE(gecilen.isEmpty());
+    EXPECT_NE(gecilen.toStdString(), barkod.toStdString()) << "the user moved to another product meanwhile";
+    EXPECT_EQ(acilan.toStdString(), barkod.toStdString());
+}
+
+// A basket whose load throws (here an answer the table cannot take) is reported, and the grid stays
+// usable: the next loads show their lines in it, from the tab and from adding a line.
+TEST_F(KatalogSepetTest, ABasketLoadThatThrowsLeavesTheGridWorking)
+{
+    std::atomic<bool> bozuk{false};
+    baslat(3, [&](srv::Dispatcher& d) {
+        srv::Handler asil = d.find("SepetVer2")->handler;
+        d.handle("SepetVer2", [&, asil](srv::Call& c) {
+            if (!bozuk)
+                return asil(c);
+            c.out.beginTable({{QStringLiteral("SIRANO"), wire::Type::Integer}});
+            c.out.beginRow();
+            c.out.cellInt(std::int64_t(1) << 40); // no 32-bit line number
+            c.out.endRow();
+            c.out.endTable();
+        });
+    });
+    ara(QStringLiteral("fren balata"));
+    script.on<Tstokayarinti>([](Tstokayarinti& d) { d.ParcaliTus1->click(); });
+    StokSekmesi& s = *form->stokSekmesi;
+    SepetSekmesi& sp = *form->sepetSekmesi;
+    odakla(0);
+    emit s.cxGrid1->doubleClicked();
+    ASSERT_EQ(sp.sepet.rowCount(), 1);
+
+    bozuk = true;
+    script.shown.clear();
+    odakla(1);
+    emit s.cxGrid1->doubleClicked(); // the line goes in; the reload after it fails
+    sepetiGoster();                  // and so does the tab's
+    EXPECT_EQ(script.texts().size(), 2) << script.texts().join(u'|').toStdString();
+    EXPECT_TRUE(sp.cxGrid2->isEnabled());
+    EXPECT_FALSE(form->gifsepet->isVisible());
+
+    bozuk = false;
+    script.shown.clear();
+    odakla(2);
+    emit s.cxGrid1->doubleClicked();
+    EXPECT_TRUE(script.texts().isEmpty()) << script.texts().join(u'|').toStdString();
+    ASSERT_EQ(sp.sepet.rowCount(), 3);
+    EXPECT_EQ(sp.cxGrid2->viewRowCount(), 3) << "the grid follows the table again";
+    EXPECT_EQ(sepetOzeti().join(u'|').toStdString(), beklenenOzet().join(u'|').toStdString());
+}
+
+// Every counted caption follows its list: loaded lists are counted as they are, including when
+// the start-up counts come later than the list, and the announcements as the tab lists them.
+TEST_F(KatalogSepetTest, CountedCaptionsFollowTheirLists)
+{
+    baslat(3);
+    QTabWidget* tabs = form->sPageControl1;
+    const auto baslik = [&](QWidget* page) { return tabs->tabText(tabs->indexOf(page)); };
+    tabs->setCurrentWidget(form->sTabSheetduyuru);
+    ASSERT_TRUE(e2e::waitUntil([&] { return !SekmeYukleniyor(form->duyuruSekmesi->cxGridduyuru); }));
+    EXPECT_EQ(baslik(form->sTabSheetduyuru), QStringLiteral("%1=Duyurular").arg(form->duyuruSekmesi->duyurular.rowCount()));
+    tabs->setCurrentWidget(form->syeniler);
+    ASSERT_TRUE(e2e::waitUntil([&] { return !SekmeYukleniyor(form->yenilerSekmesi->grid); }));
+    const int yeni = form->yenilerSekmesi->tablo.rowCount();
+    tabs->setCurrentWidget(form->sTabbakiyeler);
+    ASSERT_NE(form->benimbakiyesiparisler, nullptr);
+    const int bakiye = form->benimbakiyesiparisler->bakiyesepet.rowCount();
+    ASSERT_GT(bakiye, 0);
+    EXPECT_EQ(baslik(form->sTabbakiyeler), QStringLiteral("%1=Bakiyeler").arg(bakiye));
+
+    // The server's counts arriving now: the lists loaded keep their own counts.
+    db(QStringLiteral("UPDATE STOK SET Y = 0 WHERE STOK_STOKNO = (SELECT MIN(STOK_STOKNO) FROM STOK WHERE Y > 0)"));
+    form->SayaclariYenile();
+    EXPECT_EQ(baslik(form->syeniler), QStringLiteral("%1=Yeni Stoklar").arg(yeni));
+    EXPECT_EQ(baslik(form->sTabbakiyeler), QStringLiteral("%1=Bakiyeler").arg(bakiye));
+    EXPECT_EQ(baslik(form->sTabSheetduyuru), QStringLiteral("%1=Duyurular").arg(form->duyuruSekmesi->duyurular.rowCount()));
+    EXPECT_EQ(baslik(form->ssepet), QStringLiteral("0=Sepet"));
+    tabs->setCurrentWidget(form->syeniler);
+    ASSERT_TRUE(e2e::waitUntil([&] { return !SekmeYukleniyor(form->yenilerSekmesi->grid); }));
+    EXPECT_EQ(baslik(form->syeniler), QStringLiteral("%1=Yeni Stoklar").arg(yeni - 1));
+
+    // A balance cancelled in the previous orders' dialog is counted off the tab's caption.
+    QString sonra;
+    script.reset();
+    script.answer = QStringLiteral("Evet");
+    script.on<Tbakiyesiparisler>([&](Tbakiyesiparisler& w) {
+        w.cxGrid2->setFocusedRowIndex(0);
+        w.B1Click();
+        sonra = baslik(form->sTabbakiyeler);
+        w.accept();
+    });
+    form->BakiyeleriGoster();
+    EXPECT_EQ(sonra, QStringLiteral("%1=Bakiyeler").arg(bakiye - 1));
 }
 
 } // namespace

@@ -1,6 +1,6 @@
 // Orders over the real server: the confirmation's choices, the selected basket lines becoming one
-// order, refusals that leave the basket as it was, one order from many sends at once, and the
-// order lists with other dealers' orders answering as missing ones.
+// order, refusals that leave the basket as it was, one order from the repeated sends of one
+// confirmation, and the order lists with other dealers' orders answering as missing ones.
 #include "katalog_testing.h"
 
 #include "tutar.h"
@@ -31,9 +31,15 @@ protected:
     {
         return result(sendReply(who, account, teslim, kargo, firma, note)).boolean(0);
     }
-    static srvtest::Reply sendReply(const Who& who, int account, int teslim, int kargo, int firma, const QString& note)
+    static srvtest::Reply sendReply(const Who& who, int account, int teslim, int kargo, int firma, const QString& note,
+                                    const std::string& sendKey = {})
     {
-        return call("SiparisKaydet", {ktest::session(who, account), account, teslim, kargo, note, who.user, firma}, who);
+        srvtest::Headers headers;
+        if (!sendKey.empty())
+            headers.emplace_back("Idempotency-Key", sendKey);
+        return server->post("SiparisKaydet",
+                            srvtest::parameters({ktest::session(who, account), account, teslim, kargo, note, who.user, firma}),
+                            who.key, headers);
     }
     // An emptied basket of the account with these products in it, all selected.
     static void basket(const Who& who, int account, const std::vector<std::pair<int, double>>& lines)
@@ -234,7 +240,7 @@ TEST_F(Siparis, RefusedSendsLeaveTheBasket)
     EXPECT_EQ(orders(ktest::kDealer), orderCount);
     EXPECT_EQ(selected(ktest::kDealer), 2);
 
-    // Nothing selected: false, unless the same order was just saved (see the next test).
+    // Nothing selected: false, also right after an order with the same choices (the next test).
     for (int sirano : {count(QStringLiteral("SELECT MIN(SIRANO) FROM SEPET WHERE CARINO = ?"), {ktest::kDealer}),
                        count(QStringLiteral("SELECT MAX(SIRANO) FROM SEPET WHERE CARINO = ?"), {ktest::kDealer})})
         ASSERT_EQ(call("SepetSecimGuncelle", {sirano, 0}, dealer).status, 200);
@@ -243,14 +249,17 @@ TEST_F(Siparis, RefusedSendsLeaveTheBasket)
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM SEPET WHERE CARINO = ?"), {ktest::kDealer}), 2);
 }
 
-// Eight sends of one basket at the same moment, as from two workstations or a resend: one order with
-// every selected line, an empty selection, and every sender told that the order went.
-TEST_F(Siparis, EightSendsAtOnceMakeOneOrder)
+// Eight sends of one confirmation at the same moment, as its retries after lost answers: one order
+// with every selected line, and every sender told that the order went. The same key later is still
+// that order, whatever is selected by then; a send without a key that finds nothing selected is
+// refused, however like the last order it is.
+TEST_F(Siparis, RepeatsOfOneConfirmationMakeOneOrder)
 {
     basket(dealer, ktest::kDealer, {{91001, 1}, {91002, 2}, {91003, 4}});
     const int orderCount = orders(ktest::kDealer);
     const std::string body = srvtest::parameters({ktest::session(dealer, ktest::kDealer), ktest::kDealer, 3, 3,
                                           QStringLiteral("Aynı anda"), dealer.user, 6});
+    const srvtest::Headers once{{"Idempotency-Key", "3f9c2a4e-7d1b-4c55-9e0a-12ab34cd56ef"}};
     constexpr int kSenders = 8;
     std::atomic<int> ready{0};
     std::atomic<bool> go{false};
@@ -262,7 +271,7 @@ TEST_F(Siparis, EightSendsAtOnceMakeOneOrder)
             ++ready;
             while (!go)
                 std::this_thread::yield();
-            replies[std::size_t(i)] = c.post("SiparisKaydet", body, dealer.key);
+            replies[std::size_t(i)] = c.post("SiparisKaydet", body, dealer.key, once);
         });
     while (ready < kSenders)
         std::this_thread::yield();
@@ -273,13 +282,42 @@ TEST_F(Siparis, EightSendsAtOnceMakeOneOrder)
     for (const srvtest::Reply& r : replies)
         EXPECT_TRUE(result(r).boolean(0)) << r.body;
     ASSERT_EQ(orders(ktest::kDealer), orderCount + 1);
+    const int idno = lastOrder(ktest::kDealer);
     EXPECT_EQ(selected(ktest::kDealer), 0);
-    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM SIPARISSATIR WHERE IDNO = ?"), {lastOrder(ktest::kDealer)}), 3);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM SIPARISSATIR WHERE IDNO = ?"), {idno}), 3);
 
-    // The same choices sent again later with a new selection are a new order.
+    // The same choices again without a key: nothing is selected, so nothing was sent.
+    EXPECT_FALSE(result(server->post("SiparisKaydet", body, dealer.key)).boolean(0));
+    // A late repeat of the key while new lines are selected: the order it made, and the lines stay.
     basket(dealer, ktest::kDealer, {{91002, 1}});
-    EXPECT_TRUE(result(server->post("SiparisKaydet", body, dealer.key)).boolean(0));
+    EXPECT_TRUE(result(server->post("SiparisKaydet", body, dealer.key, once)).boolean(0));
+    EXPECT_EQ(orders(ktest::kDealer), orderCount + 1);
+    EXPECT_EQ(selected(ktest::kDealer), 1);
+    // A new confirmation (a new key, or none) is a new order.
+    EXPECT_TRUE(send(dealer, ktest::kDealer, 3, 3, 6, QStringLiteral("Aynı anda")));
     EXPECT_EQ(orders(ktest::kDealer), orderCount + 2);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM SIPARIS WHERE GONDERIMANAHTARI IS NOT NULL AND CARINO = ?"),
+                    {ktest::kDealer}),
+              1);
+
+    // A key belongs to its account: another dealer may not send with it for this one, and his own
+    // send with the same text is his own order.
+    basket(stranger, ktest::kStranger, {{91003, 1}});
+    EXPECT_EQ(sendReply(stranger, ktest::kDealer, 3, 3, 6, QString(), once[0].second).status, 403);
+    const int theirs = orders(ktest::kStranger);
+    EXPECT_TRUE(result(sendReply(stranger, ktest::kStranger, 3, 3, 6, QString(), once[0].second)).boolean(0));
+    EXPECT_EQ(orders(ktest::kStranger), theirs + 1);
+    EXPECT_EQ(orders(ktest::kDealer), orderCount + 2);
+
+    // A key no client of ours makes is refused before anything is read.
+    basket(dealer, ktest::kDealer, {{91001, 1}});
+    for (const std::string& bad : {std::string(129, 'k'), std::string("iki kelime")}) {
+        const srvtest::Reply r = sendReply(dealer, ktest::kDealer, 3, 3, 6, QString(), bad);
+        EXPECT_EQ(r.status, 400) << bad;
+        EXPECT_FALSE(wire::errorText(r.body).isEmpty());
+    }
+    EXPECT_EQ(orders(ktest::kDealer), orderCount + 2);
+    EXPECT_EQ(selected(ktest::kDealer), 1);
 }
 
 // On PostgreSQL a send takes the account's row lock before it reads the basket, so it waits for

@@ -11,11 +11,17 @@
 #include <QFileInfo>
 #include <QHeaderView>
 #include <QTableView>
+#include <QTemporaryFile>
 
 #include <xlsxwriter.h>
 
+#include <cstdio>
 #include <map>
 #include <string>
+
+#ifdef Q_OS_WIN
+#include <windows.h>
+#endif
 
 namespace kit {
 
@@ -93,6 +99,19 @@ std::string excelPattern(const QString& pattern)
 
 std::string utf8(const QString& s) { return s.toStdString(); }
 
+// Moves a finished file over the target in one step, so that the target is either the old file or
+// the new one, never a half-written one.
+bool replaceFile(const QString& from, const QString& to)
+{
+#ifdef Q_OS_WIN
+    return MoveFileExW(reinterpret_cast<const wchar_t*>(QDir::toNativeSeparators(from).utf16()),
+                       reinterpret_cast<const wchar_t*>(QDir::toNativeSeparators(to).utf16()),
+                       MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0;
+#else
+    return std::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) == 0;
+#endif
+}
+
 } // namespace
 
 QString excelFileName(const QString& chosen)
@@ -108,7 +127,16 @@ QString excelFileName(const QString& chosen)
 
 bool writeExcel(const Grid& grid, const QString& path, QString* error)
 {
-    const QByteArray file = QFile::encodeName(QDir::toNativeSeparators(path));
+    // Written beside the target and moved over it once complete: a write that fails half-way leaves
+    // a file of that name as it was.
+    QTemporaryFile yazilan(QFileInfo(path).absoluteDir().filePath(QStringLiteral(".excel-XXXXXX.xlsx")));
+    if (!yazilan.open()) {
+        if (error)
+            *error = reasonText(LXW_ERROR_CREATING_XLSX_FILE);
+        return false;
+    }
+    yazilan.close();
+    const QByteArray file = QFile::encodeName(QDir::toNativeSeparators(yazilan.fileName()));
     const QByteArray tmp = QFile::encodeName(QDir::tempPath());
     lxw_workbook_options opts{};
     opts.constant_memory = LXW_TRUE; // rows stream out in order, so a long grid needs little memory
@@ -238,6 +266,17 @@ bool writeExcel(const Grid& grid, const QString& path, QString* error)
             *error = reasonText(e);
         return false;
     }
+    // The new file gets the old one's permissions, or those of a file made in the ordinary way.
+    yazilan.setPermissions(QFileInfo::exists(path) ? QFile::permissions(path)
+                                                   : QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                                         QFileDevice::ReadGroup | QFileDevice::ReadOther);
+    if (!replaceFile(yazilan.fileName(), path)) {
+        if (error)
+            *error = QStringLiteral("Dosya yerine yazılamadı. Aynı adda bir klasör olmadığını, yazma izninizin "
+                                    "olduğunu ve dosyanın başka bir programda açık olmadığını kontrol edin.");
+        return false;
+    }
+    yazilan.setAutoRemove(false); // it has become the target
     return true;
 }
 
@@ -251,9 +290,18 @@ QString saveGridAsExcel(Grid& grid, QWidget* parent)
     dlg.setDefaultSuffix(QStringLiteral("xlsx"));
     dlg.setOption(QFileDialog::DontConfirmOverwrite);
     dlg.setDirectory(QDir::homePath());
-    if (execModal(dlg) != QDialog::Accepted || dlg.selectedFiles().isEmpty())
-        return {};
-    const QString path = excelFileName(dlg.selectedFiles().first());
+    // The dialog's own overwrite question would name the file chosen, not the .xlsx written: the
+    // question is asked here, about the file that would be replaced, and "Hayır" goes back to it.
+    QString path;
+    for (;;) {
+        if (execModal(dlg) != QDialog::Accepted || dlg.selectedFiles().isEmpty())
+            return {};
+        path = excelFileName(dlg.selectedFiles().first());
+        if (!QFileInfo::exists(path) ||
+            askYesNo(QStringLiteral("\"%1\" dosyası zaten var.\nÜzerine yazılsın mı?").arg(QFileInfo(path).fileName()),
+                     parent ? parent : &grid))
+            break;
+    }
     QString why;
     if (!writeExcel(grid, path, &why)) {
         showError(QStringLiteral("Excel dosyası kaydedilemedi:\n%1\n\n%2").arg(QDir::toNativeSeparators(path), why),

@@ -16,6 +16,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <cstdint>
 
 namespace kit {
 
@@ -23,6 +24,14 @@ namespace {
 
 // Best fit measures at most this many rows, so it stays quick on very long lists.
 constexpr int kBestFitRows = 1000;
+// A cell's text lies inside its column by this much in all (the delegate's margins), a footer
+// sum by this much (its box and margins).
+constexpr int kCellPadding = 11;
+constexpr int kFooterPadding = 14;
+// What a column giving up width for the figures keeps at least: a short code, or the start of a text.
+constexpr int kNarrowestColumn = 60;
+// The room a header's filter button and its margins take beside the caption.
+constexpr int kFilterRoom = 20;
 constexpr int kWrapWidthCap = 400;
 
 } // namespace
@@ -667,7 +676,7 @@ void Grid::bestFit()
         }
         for (const auto& t : model_->footerTexts(c))
             w = std::max(w, fm.horizontalAdvance(t) + 2 * pad);
-        header_->resizeSection(c, w);
+        header_->resizeSection(c, std::max(w, valueWidth(c))); // rows past the measured ones too
     }
     view_->setUpdatesEnabled(true);
 }
@@ -682,8 +691,13 @@ bool Grid::spreadByWeights()
         return false;
     const int unit = (width() - 30) / sum; // integer division truncates towards zero
     view_->setUpdatesEnabled(false);
-    for (int c : cols)
+    std::vector<int> weighted;
+    for (int c : cols) {
         header_->resizeSection(c, std::max(0, column(c).weight * unit));
+        if (column(c).weight > 0)
+            weighted.push_back(c); // a column of weight 0 keeps its width of 0
+    }
+    giveValuesRoom(weighted);
     view_->setUpdatesEnabled(true);
     return true;
 }
@@ -711,7 +725,75 @@ void Grid::autoWidth()
         header_->resizeSection(cols[i], std::max(1, w));
         used += w;
     }
+    giveValuesRoom(cols);
     view_->setUpdatesEnabled(true);
+}
+
+int Grid::valueWidth(int c) const
+{
+    const Table* t = table();
+    const int fi = model_->fieldOf(c);
+    if (column(c).editor != Editor::Label || !t || !t->isOpen() || fi < 0 || !isNumeric(t->field(fi).type()))
+        return 0;
+    // With a fixed pattern the longest text is that of the largest or of the smallest value (its
+    // minus sign counts), so two texts are measured instead of every row's.
+    int enKucuk = -1, enBuyuk = -1;
+    for (int r = 0; r < t->rowCount(); ++r) {
+        if (t->isNull(r, fi))
+            continue;
+        const double v = t->real(r, fi);
+        if (enKucuk < 0 || v < t->real(enKucuk, fi))
+            enKucuk = r;
+        if (enBuyuk < 0 || v > t->real(enBuyuk, fi))
+            enBuyuk = r;
+    }
+    const QFontMetrics fm(style_.font);
+    int w = 0;
+    for (int r : {enKucuk, enBuyuk})
+        if (r >= 0)
+            w = std::max(w, fm.horizontalAdvance(t->displayText(r, fi)) + kCellPadding);
+    for (const QString& f : model_->footerTexts(c))
+        w = std::max(w, fm.horizontalAdvance(f) + kFooterPadding);
+    // The header wraps its caption between words; a word wider than the column would be cut.
+    const QFontMetrics hfm(style_.headerFont);
+    for (const QString& word : column(c).shownCaption().split(u' ', Qt::SkipEmptyParts))
+        w = std::max(w, hfm.horizontalAdvance(word) + kCellPadding + (header_->hasFilterButton(c) ? kFilterRoom : 0));
+    return w;
+}
+
+void Grid::giveValuesRoom(const std::vector<int>& cols)
+{
+    std::vector<int> need(cols.size());
+    int missing = 0, spare = 0;
+    for (std::size_t i = 0; i < cols.size(); ++i) {
+        const int size = header_->sectionSize(cols[i]);
+        need[i] = valueWidth(cols[i]);
+        if (need[i] > 0)
+            missing += std::max(0, need[i] - size);
+        else
+            spare += std::max(0, size - kNarrowestColumn);
+    }
+    if (missing == 0)
+        return;
+    // The other columns give up what the figures take, each in proportion to what it has above the
+    // narrowest width (the last one the rest of the rounding), as far as they can.
+    const int given = std::min(missing, spare);
+    int left = given;
+    std::size_t last = cols.size();
+    for (std::size_t i = 0; i < cols.size(); ++i)
+        if (need[i] == 0 && header_->sectionSize(cols[i]) > kNarrowestColumn)
+            last = i;
+    for (std::size_t i = 0; i < cols.size(); ++i) {
+        const int size = header_->sectionSize(cols[i]);
+        if (need[i] > 0) {
+            header_->resizeSection(cols[i], std::max(size, need[i]));
+        } else if (size > kNarrowestColumn) {
+            const int room = size - kNarrowestColumn;
+            const int cut = std::min({left, room, i == last ? left : int(std::int64_t(given) * room / spare)});
+            header_->resizeSection(cols[i], size - cut);
+            left -= cut;
+        }
+    }
 }
 
 void Grid::layoutColumns(int screenWidth, int threshold)

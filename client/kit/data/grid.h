@@ -115,6 +115,11 @@ public:
     void autoWidth();
     // Weighted when screenWidth is above threshold, best fit otherwise.
     void layoutColumns(int screenWidth, int threshold = 1152);
+    // The width a column of figures (amounts, quantities) needs to show each of them in full,
+    // in its cells and in the footer, with its caption's longest word beside the filter button; 0
+    // for any other column. The layouts above never give such a column less: the other columns give
+    // up the difference, and beyond that the grid scrolls sideways.
+    int valueWidth(int column) const;
 
     void setPopupMenu(QMenu* menu) { popup_ = menu; }
     QMenu* popupMenu() const { return popup_; }
@@ -149,6 +154,7 @@ private:
     void onTableCursor(int record);
     void updateFilterBar();
     void showHeaderMenu(int column, const QPoint& globalPos);
+    void giveValuesRoom(const std::vector<int>& cols);
 
     GridModel* model_;
     GridView* view_;

@@ -193,6 +193,19 @@ private:
     std::vector<TableObserver*> observers_;
 };
 
+// Suspends a table's notifications for a scope, however it is left: a load that throws half-way must
+// not leave the table's grids deaf to every later change.
+class ControlsDisabled {
+public:
+    explicit ControlsDisabled(Table& t) : t_(t) { t_.disableControls(); }
+    ~ControlsDisabled() { t_.enableControls(); }
+    ControlsDisabled(const ControlsDisabled&) = delete;
+    ControlsDisabled& operator=(const ControlsDisabled&) = delete;
+
+private:
+    Table& t_;
+};
+
 // The link between a table and the grids that show it; a grid detached from its data source shows
 // nothing and does not read the table.
 class DataSource {

@@ -20,6 +20,7 @@
 #include <mutex>
 #include <optional>
 #include <thread>
+#include <utility>
 
 namespace kit {
 
@@ -396,8 +397,14 @@ void Connection::setCredentials(const QString& user, const QString& password)
     hasCredentials_ = true;
 }
 
+void Connection::setNextCallHeader(const QString& name, const QString& value)
+{
+    nextHeader_ = {name.toStdString(), value.toStdString()};
+}
+
 std::string Connection::post(const std::string& path, std::string requestBody)
 {
+    const auto once = std::exchange(nextHeader_, {});
     if (!isOpen())
         throw ConnectionError(QStringLiteral("Sunucu bağlantısı açık değil (") + address() + QLatin1Char(')'));
 
@@ -409,6 +416,8 @@ std::string Connection::post(const std::string& path, std::string requestBody)
     else if (hasCredentials_)
         req.set(http::field::authorization,
                 "Basic " + QByteArray(user_.toUtf8() + ':' + password_.toUtf8()).toBase64().toStdString());
+    if (!once.first.empty())
+        req.set(once.first, once.second);
     req.keep_alive(true);
     req.body() = std::move(requestBody);
     req.prepare_payload();

@@ -113,6 +113,10 @@ public:
     // "host:port", for messages.
     QString address() const;
 
+    // One further request header for the next call only (sent or failed, it is then gone); clones
+    // do not carry it. For a mark that belongs to one user action, such as an order's send key.
+    void setNextCallHeader(const QString& name, const QString& value);
+
     // The session key the server handed out at sign-in. It is a setting, so clones carry it, and every
     // call sends it ("Authorization: Bearer").
     QString sessionKey() const { return param(QStringLiteral("SessionKey")); }
@@ -133,6 +137,7 @@ private:
     QString user_, password_;
     bool hasCredentials_ = false;
     QString issuedKey_;
+    std::pair<std::string, std::string> nextHeader_;
 };
 
 } // namespace kit

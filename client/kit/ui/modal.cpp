@@ -72,6 +72,16 @@ void showError(const QString& text, QWidget* owner)
     execModal(box);
 }
 
+bool askYesNo(const QString& text, QWidget* owner)
+{
+    QMessageBox box(QMessageBox::Question, applicationTitle(), text, QMessageBox::Yes | QMessageBox::No, owner);
+    box.button(QMessageBox::Yes)->setText(QStringLiteral("Evet"));
+    box.button(QMessageBox::No)->setText(QStringLiteral("Hayır"));
+    box.setDefaultButton(QMessageBox::No);
+    execModal(box);
+    return box.clickedButton() == box.button(QMessageBox::Yes);
+}
+
 QString exceptionText(const std::exception_ptr& e)
 {
     try {

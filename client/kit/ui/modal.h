@@ -37,6 +37,10 @@ void plainMessage(const QString& text, QWidget* owner = nullptr);
 // The application's default error report for an exception that reached the event loop.
 void showError(const QString& text, QWidget* owner = nullptr);
 
+// A question with the buttons "Evet" and "Hayır", "Hayır" first, as for a step that destroys
+// something; true only when "Evet" was pressed.
+bool askYesNo(const QString& text, QWidget* owner = nullptr);
+
 // The text a person is shown for an exception: its message, or "Bilinmeyen hata".
 QString exceptionText(const std::exception_ptr& e);
 

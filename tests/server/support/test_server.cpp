@@ -202,7 +202,7 @@ HttpConnection::~HttpConnection() = default;
 bool HttpConnection::isOpen() const { return d_->open; }
 
 Reply HttpConnection::request(const std::string& method, const std::string& target, const std::string& body,
-                              const std::string& authorization)
+                              const std::string& authorization, const Headers& headers)
 {
     Reply reply;
     if (!d_->open)
@@ -213,6 +213,8 @@ Reply HttpConnection::request(const std::string& method, const std::string& targ
         req.set(bhttp::field::content_type, "application/json");
     if (!authorization.empty())
         req.set(bhttp::field::authorization, authorization);
+    for (const auto& [name, value] : headers)
+        req.set(name, value);
     req.body() = body;
     req.prepare_payload();
     error_code ec = withDeadline(d_->io, d_->socket, kCallWait, [&](auto h) { bhttp::async_write(d_->socket, req, h); });
@@ -232,9 +234,9 @@ Reply HttpConnection::request(const std::string& method, const std::string& targ
     return reply;
 }
 
-Reply HttpConnection::post(const std::string& op, const std::string& jsonBody, const std::string& key)
+Reply HttpConnection::post(const std::string& op, const std::string& jsonBody, const std::string& key, const Headers& headers)
 {
-    return request("POST", "/datasnap/rest/TServerMethods1/" + op, jsonBody, key.empty() ? key : "Bearer " + key);
+    return request("POST", "/datasnap/rest/TServerMethods1/" + op, jsonBody, key.empty() ? key : "Bearer " + key, headers);
 }
 
 std::string basicAuthorization(const QString& user, const QString& password)
@@ -315,9 +317,9 @@ void TestServer::stop()
         d_->server->stop();
 }
 
-Reply TestServer::post(const std::string& op, const std::string& jsonBody, const std::string& key) const
+Reply TestServer::post(const std::string& op, const std::string& jsonBody, const std::string& key, const Headers& headers) const
 {
-    return HttpConnection(port()).post(op, jsonBody, key);
+    return HttpConnection(port()).post(op, jsonBody, key, headers);
 }
 
 Reply TestServer::buyukGetir(const QString& identity, const std::string& authorization) const

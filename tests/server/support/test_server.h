@@ -14,6 +14,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace store {
@@ -33,6 +34,9 @@ struct Reply {
     std::string sessionKey; // the X-Session-Key header, empty when the answer had none
     std::string contentType; // the Content-Type header, empty when none
 };
+
+// Further request headers (name, value), as a call sends them beside its envelope.
+using Headers = std::vector<std::pair<std::string, std::string>>;
 
 // "Basic ..." of a user name and password, as the client sends them with its sign-in.
 std::string basicAuthorization(const QString& user, const QString& password);
@@ -78,7 +82,8 @@ public:
 
     // One request on a connection of its own. jsonBody is the whole envelope: {"_parameters":[...]}.
     // A key, when given, goes as "Authorization: Bearer KEY".
-    Reply post(const std::string& op, const std::string& jsonBody, const std::string& key = {}) const;
+    Reply post(const std::string& op, const std::string& jsonBody, const std::string& key = {},
+               const Headers& headers = {}) const;
     // Signs in at a bound workstation (options.workstations[workstation]) with its demo credentials
     // and returns the session key; empty when the server gave none.
     std::string signIn(int workstation) const;
@@ -102,8 +107,9 @@ public:
     ~HttpConnection();
     bool isOpen() const;
     Reply request(const std::string& method, const std::string& target, const std::string& body = {},
-                  const std::string& authorization = {});
-    Reply post(const std::string& op, const std::string& jsonBody, const std::string& key = {});
+                  const std::string& authorization = {}, const Headers& headers = {});
+    Reply post(const std::string& op, const std::string& jsonBody, const std::string& key = {},
+               const Headers& headers = {});
 
 private:
     struct Impl;
