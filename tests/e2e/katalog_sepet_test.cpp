@@ -114,7 +114,7 @@ protected:
         const kit::Table& t = form->sepetSekmesi->sepet;
         EXPECT_EQ(t.rowCount(), db(QStringLiteral("SELECT COUNT(*) FROM SEPET WHERE CARINO = ?"), {carino()}).toInt());
         const SepetToplamlari s = SepetSekmesi::Toplamlar(t);
-        return {QStringLiteral("%1=Sepet").arg(t.rowCount()), tutar(s.toplam), tutar(s.indirim), tutar(s.ara), tutar(s.vergi),
+        return {QStringLiteral("%1=Sepet").arg(t.rowCount()), tutar(s.toplam), tutar(s.indirim), tutar(s.net), tutar(s.vergi),
                 tutar(s.genel)};
     }
     static QString tutar(double v) { return kit::formatNumber(v, QStringLiteral("#,###,##0.00")); }
