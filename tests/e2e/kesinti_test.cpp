@@ -124,15 +124,16 @@ TEST_F(KesintiTest, EachActionAndEachBackgroundRunGivesOneSeriesAndTheExitStaysR
     EXPECT_EQ(script.shown.size(), 12u) << script.texts().join(u'|').toStdString();
     EXPECT_EQ(sp.sepet.rowCount(), 10) << "a failed reload keeps the lines";
 
-    // "Gönder": the confirmation cannot fill its lists and is left with "Hayır".
+    // "Gönder": the basket cannot be read again, so no confirmation asks about figures the server
+    // may no longer hold.
     script.reset();
-    bool bosListeler = false;
+    bool onayAcildi = false;
     script.on<TONAYSIP>([&](TONAYSIP& d) {
-        bosListeler = d.teslimbox->count() == 0 && d.boxkargo->count() == 0;
+        onayAcildi = true;
         d.Button2->click();
     });
     sp.Button1->click();
-    EXPECT_TRUE(bosListeler);
+    EXPECT_FALSE(onayAcildi);
     EXPECT_EQ(seri(script), kBirSeri) << script.texts().join(u'|').toStdString();
 
     // The start-up run's steps.

@@ -322,7 +322,13 @@ TEST_F(SecimTest, WhatWasOnItsWayForTheFormerDealerShowsNothingUnderTheNewOne)
     for (int r = 0; r < o.ONCEKILER.rowCount(); ++r)
         EXPECT_EQ(o.ONCEKILER.value(r, o.ONCEKILER.fieldIndex(QStringLiteral("CARINO"))).toInt(), ikinci) << r;
     EXPECT_EQ(baslik(form->ssepet), QStringLiteral("0=Sepet")) << "the second dealer's basket, not the first's count";
-    EXPECT_EQ(baslik(form->sTabbakiyeler), QStringLiteral("Bakiyeler")) << "the first dealer's counts were dropped";
+    // The first dealer's counts were dropped; the second's are asked for after the choice.
+    const int acik = db(QStringLiteral("SELECT COUNT(*) FROM SIPARISSATIR L JOIN SIPARIS O ON O.IDNO = L.IDNO "
+                                       "WHERE O.CARINO = ? AND L.KALAN > 0"),
+                        {ikinci})
+                         .toInt();
+    EXPECT_TRUE(e2e::waitUntil([&] { return baslik(form->sTabbakiyeler) == QStringLiteral("%1=Bakiyeler").arg(acik); }))
+        << baslik(form->sTabbakiyeler).toStdString();
     SepetSekmesi& sp = *form->sepetSekmesi;
     EXPECT_NE(sp.lbluyarbakiye->text(), ilkUyari);
     EXPECT_TRUE(sp.lbluyarbakiye->text().isEmpty());
