@@ -237,7 +237,8 @@ public:
     {
         net::post(stream_.get_executor(), [self = shared_from_this()] {
             self->stopping_ = true;
-            if (self->state_ == State::Waiting || self->state_ == State::Reading)
+            // A request whose header came before the stop is answered; only one still arriving is dropped.
+            if (self->state_ == State::Waiting || (self->state_ == State::Reading && !self->arrived_))
                 self->close();
         });
     }
@@ -288,6 +289,7 @@ private:
     void readRequest()
     {
         state_ = State::Reading;
+        arrived_ = false;
         parser_.emplace();
         parser_->header_limit(std::uint32_t(shared_->limits.headerBytes));
         parser_->body_limit(std::max(shared_->limits.bodyBytes, shared_->limits.anonymousBodyBytes));
@@ -302,6 +304,8 @@ private:
     {
         if (ec)
             return onRead(ec);
+        // Vetting the caller takes a worker's turn: a stop meanwhile must not drop what already came.
+        arrived_ = !stopping_ && !shared_->isStopping();
         if (!shared_->vet)
             return onVetted(Vetting{Standing::Anonymous, address_});
         auto done = [self = shared_from_this()](Vetting v) {
@@ -366,7 +370,7 @@ private:
             return refuse(HttpStatus::bad_request, QStringLiteral("Geçersiz HTTP isteği: ") + QString::fromStdString(ec.message()));
         if (ec) // the peer left, went quiet past its time, or the server is stopping
             return close();
-        if (stopping_ || shared_->isStopping()) // a request that arrives once stopping began is not taken on
+        if (!arrived_) // a request that arrives once stopping began is not taken on
             return close();
 
         state_ = State::Processing;
@@ -540,6 +544,7 @@ private:
     std::atomic<bool> answering_{false};
     bool known_ = false;
     bool stopping_ = false;
+    bool arrived_ = false; // the current request's header came before stopping began
     bool draining_ = false;
     std::size_t drained_ = 0;
     std::array<char, 16 * 1024> scratch_{};
