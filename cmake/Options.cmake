@@ -25,14 +25,23 @@ endfunction()
 # SQLite; with ALSO_POSTGRESQL they are registered a second time, named with ".pg" at the end, on
 # PostgreSQL (the server TEZVAL_TEST_POSTGRES names; without it the ".pg" tests are skipped). With
 # PREFIX, every test's CTest name starts with it, so a family of programs can be run by name.
+# On Windows the programs are only built (their server-backed families are left out: the server runs on
+# Linux); the Linux tree's "windows" tests run them under Wine.
 function(tezval_tests pattern)
     cmake_parse_arguments(T "ALSO_POSTGRESQL" "PREFIX" "LIBS" ${ARGN})
+    if(TEZVAL_CLIENT_ONLY AND "tezval_server_test_support" IN_LIST T_LIBS)
+        return()
+    endif()
     file(GLOB _tests CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/${pattern}")
     foreach(_src IN LISTS _tests)
         get_filename_component(_name "${_src}" NAME_WE)
         add_executable(${_name} "${_src}")
         target_link_libraries(${_name} PRIVATE tezval_options ${T_LIBS} GTest::gtest GTest::gtest_main)
         target_include_directories(${_name} PRIVATE ${CMAKE_SOURCE_DIR}/tests)
+        if(TEZVAL_CLIENT_ONLY)
+            set_property(GLOBAL APPEND PROPERTY TEZVAL_WINDOWS_TESTS ${_name})
+            continue()
+        endif()
         gtest_discover_tests(${_name} DISCOVERY_TIMEOUT 60 TEST_PREFIX "${T_PREFIX}" TEST_LIST ${_name}_sqlite)
         tezval_test_environment(${_name}_sqlite "QT_QPA_PLATFORM=offscreen;LC_ALL=C.UTF-8;TEZVAL_TEST_ENGINE=sqlite")
         if(T_ALSO_POSTGRESQL)

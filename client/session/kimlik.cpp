@@ -10,12 +10,16 @@
 #include <QStringList>
 #include <QSysInfo>
 
+#include <cstring>
 #include <stdexcept>
 
 #ifdef Q_OS_WIN
 #include <windows.h>
 #include <lmcons.h>
+#include <nb30.h>
 #include <shlobj.h>
+#include <wbemidl.h>
+#include <winioctl.h>
 #else
 #include <pwd.h>
 #include <sys/stat.h>
@@ -117,12 +121,81 @@ QString IcIpAl()
     return QStringLiteral("127.0.0.1");
 }
 
-QString DiskSeriAl()
-{
 #ifdef Q_OS_WIN
-    // The system management service's answer for PHYSICALDRIVE0; queried through the volume's
-    // storage descriptor, which carries the same serial without a COM round trip.
-    HANDLE h = CreateFileW(L"\\\\.\\PhysicalDrive0", 0, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING, 0, nullptr);
+namespace {
+
+// Releases a COM interface when it goes out of scope.
+template <class T>
+struct ComRef {
+    T* p = nullptr;
+    ~ComRef()
+    {
+        if (p)
+            p->Release();
+    }
+    T* operator->() const { return p; }
+};
+
+// COM for this thread, undone at the end only if this call did it (sign-in asks from a worker thread;
+// the GUI thread already has it in another mode, which is fine for these calls).
+struct ComThread {
+    HRESULT hr = CoInitializeEx(nullptr, COINIT_MULTITHREADED);
+    ~ComThread()
+    {
+        if (SUCCEEDED(hr))
+            CoUninitialize();
+    }
+};
+
+} // namespace
+
+QString DiskSeriYonetimden()
+{
+    ComThread com;
+    ComRef<IWbemLocator> locator;
+    if (FAILED(CoCreateInstance(CLSID_WbemLocator, nullptr, CLSCTX_INPROC_SERVER, IID_IWbemLocator,
+                                reinterpret_cast<void**>(&locator.p))))
+        throw std::runtime_error("yönetim servisine bağlanılamadı");
+    ComRef<IWbemServices> services;
+    BSTR ns = SysAllocString(LR"(\\localhost\root\CIMV2)");
+    const HRESULT bound = locator->ConnectServer(ns, nullptr, nullptr, nullptr, 0, nullptr, nullptr, &services.p);
+    SysFreeString(ns);
+    if (FAILED(bound))
+        throw std::runtime_error("root\\CIMV2 açılamadı");
+    CoSetProxyBlanket(services.p, RPC_C_AUTHN_WINNT, RPC_C_AUTHZ_NONE, nullptr, RPC_C_AUTHN_LEVEL_CALL,
+                      RPC_C_IMP_LEVEL_IMPERSONATE, nullptr, EOAC_NONE);
+    // Exactly the query an existing registration's identity was read with.
+    BSTR lang = SysAllocString(L"WQL");
+    BSTR query = SysAllocString(LR"(SELECT SerialNumber FROM Win32_DiskDrive WHERE DeviceID="\\\\.\\PHYSICALDRIVE0")");
+    ComRef<IEnumWbemClassObject> rows;
+    const HRESULT ran = services->ExecQuery(lang, query, WBEM_FLAG_RETURN_IMMEDIATELY | WBEM_FLAG_FORWARD_ONLY, nullptr, &rows.p);
+    SysFreeString(lang);
+    SysFreeString(query);
+    if (FAILED(ran))
+        throw std::runtime_error("disk sorgusu çalışmadı");
+    QString serial;
+    bool found = false;
+    for (;;) {
+        ComRef<IWbemClassObject> row;
+        ULONG got = 0;
+        if (rows->Next(WBEM_INFINITE, 1, &row.p, &got) != WBEM_S_NO_ERROR || got == 0)
+            break;
+        VARIANT v;
+        VariantInit(&v);
+        if (SUCCEEDED(row->Get(L"SerialNumber", 0, &v, nullptr, nullptr)) && v.vt == VT_BSTR && v.bstrVal) {
+            serial = QString::fromWCharArray(v.bstrVal).toUpper(); // the last one wins
+            found = true;
+        }
+        VariantClear(&v);
+    }
+    if (!found)
+        throw std::runtime_error("PHYSICALDRIVE0 için seri numarası yok");
+    return serial;
+}
+
+QString DiskSeriDepolamadan()
+{
+    HANDLE h = CreateFileW(LR"(\\.\PhysicalDrive0)", 0, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING, 0, nullptr);
     if (h == INVALID_HANDLE_VALUE)
         throw std::runtime_error("PHYSICALDRIVE0 açılamadı");
     STORAGE_PROPERTY_QUERY q{};
@@ -130,13 +203,18 @@ QString DiskSeriAl()
     q.QueryType = PropertyStandardQuery;
     char buf[1024] = {};
     DWORD got = 0;
-    const BOOL ok = DeviceIoControl(h, IOCTL_STORAGE_QUERY_PROPERTY, &q, sizeof q, buf, sizeof buf, &got, nullptr);
+    const BOOL ok = DeviceIoControl(h, IOCTL_STORAGE_QUERY_PROPERTY, &q, sizeof q, buf, sizeof buf - 1, &got, nullptr);
     CloseHandle(h);
     const auto* d = reinterpret_cast<const STORAGE_DEVICE_DESCRIPTOR*>(buf);
-    if (!ok || d->SerialNumberOffset == 0 || d->SerialNumberOffset >= got)
+    if (!ok || got < sizeof(STORAGE_DEVICE_DESCRIPTOR) || d->SerialNumberOffset == 0 || d->SerialNumberOffset >= got)
         throw std::runtime_error("disk seri numarası okunamadı");
     return QString::fromLatin1(buf + d->SerialNumberOffset).toUpper();
+}
 #else
+QString DiskSeriYonetimden() { throw std::runtime_error("bu sistemde yönetim servisi yok"); }
+
+QString DiskSeriDepolamadan()
+{
     // The disk that holds the root file system, found through its device numbers.
     struct stat st {};
     if (stat("/", &st) != 0)
@@ -153,16 +231,54 @@ QString DiskSeriAl()
             return s.toUpper();
     }
     throw std::runtime_error("sistem diskinin seri numarası yok");
+}
 #endif
+
+QString DiskSeriAl()
+{
+    try {
+        const QString s = DiskSeriYonetimden();
+        if (!s.trimmed().isEmpty())
+            return s;
+    } catch (const std::exception&) {
+    }
+    return DiskSeriDepolamadan();
 }
 
 QString MacAdresiAl()
 {
     QStringList adresler;
 #ifdef Q_OS_WIN
-    for (const QNetworkInterface& i : QNetworkInterface::allInterfaces())
-        if (!(i.flags() & QNetworkInterface::IsLoopBack) && !i.hardwareAddress().isEmpty())
-            adresler << i.hardwareAddress().replace(QLatin1Char(':'), QLatin1Char('-')).toUpper();
+    // The adapters' status through NetBIOS: reset each listed adapter and ask its status by the call name
+    // "*"; stop at the first address that is not all zeros.
+    NCB ncb{};
+    LANA_ENUM liste{};
+    ncb.ncb_command = NCBENUM;
+    ncb.ncb_buffer = reinterpret_cast<PUCHAR>(&liste);
+    ncb.ncb_length = sizeof liste;
+    if (Netbios(&ncb) == NRC_GOODRET) {
+        for (int i = 0; i < liste.length; ++i) {
+            ncb = NCB{};
+            ncb.ncb_command = NCBRESET;
+            ncb.ncb_lana_num = liste.lana[i];
+            Netbios(&ncb);
+            ADAPTER_STATUS durum{};
+            ncb = NCB{};
+            ncb.ncb_command = NCBASTAT;
+            ncb.ncb_lana_num = liste.lana[i];
+            memcpy(ncb.ncb_callname, "*               ", NCBNAMSZ);
+            ncb.ncb_buffer = reinterpret_cast<PUCHAR>(&durum);
+            ncb.ncb_length = sizeof durum;
+            const UCHAR r = Netbios(&ncb);
+            if (r == NRC_GOODRET || r == NRC_BUFLEN)
+                adresler << kimlik::adresYaz(QByteArray(reinterpret_cast<const char*>(durum.adapter_address), 6));
+        }
+    }
+    // Machines without NetBIOS over their adapters: the adapters' own list.
+    if (kimlik::ilkGecerliAdres(adresler).isEmpty() || kimlik::ilkGecerliAdres(adresler) == QStringLiteral("00-00-00-00-00-00"))
+        for (const QNetworkInterface& i : QNetworkInterface::allInterfaces())
+            if (!(i.flags() & QNetworkInterface::IsLoopBack) && !i.hardwareAddress().isEmpty())
+                adresler << i.hardwareAddress().replace(QLatin1Char(':'), QLatin1Char('-')).toUpper();
 #else
     QStringList names = QDir(QStringLiteral("/sys/class/net")).entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name);
     for (const QString& n : names) {

@@ -17,6 +17,11 @@ QString BilgisayarAdiAl();
 QString KullaniciAdiAl();
 QString IcIpAl();
 QString DiskSeriAl();  // throws std::runtime_error when the system disk's serial cannot be read
+// DiskSeriAl's two sources, in its order; each throws when it cannot answer. On Windows: the system
+// management service's query of PHYSICALDRIVE0, then the disk's storage descriptor. Elsewhere only the
+// second has a counterpart (the kernel's view of the root file system's disk).
+QString DiskSeriYonetimden();
+QString DiskSeriDepolamadan();
 QString MacAdresiAl(); // empty when no adapter address could be read
 QString BilgisayarIdAl();
 QString BilgisayarIdAl(const KimlikKaynaklari& kaynak);

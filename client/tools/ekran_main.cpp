@@ -1,5 +1,8 @@
 // Takes screenshots of the client's windows against a running server: signs in with the given
 // credentials, then saves a PNG of the sign-in dialog, each tab and each dialog it meets.
+// With --siparis it instead searches, puts a line into the basket and sends it as an order; with
+// --guncelleme it lets a program update run as a dealer meets it (download, check, start, end). Both
+// print what they met, for the Windows build's tests.
 #include "account/ekstresekmesi.h"
 #include "account/raporform.h"
 #include "account/seccari.h"
@@ -20,17 +23,18 @@
 #include "kit/ui/modal.h"
 #include "kit/ui/shell.h"
 #include "kit/ui/style.h"
+#include "requests/dosyaindiru.h"
 #include "session/girisformu.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
 #include <QDialog>
+#include <QComboBox>
 #include <QDateEdit>
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QStyleFactory>
 #include <QTabBar>
 #include <QAction>
 #include <QMenu>
@@ -52,6 +56,8 @@ int shotNo = 0;
 
 void save(QWidget* w, const QString& name)
 {
+    if (outDir.isEmpty())
+        return;
     const QString file = QDir(outDir).filePath(QStringLiteral("%1-%2.png").arg(++shotNo, 2, 10, QLatin1Char('0')).arg(name));
     w->grab().save(file);
     QTextStream(stdout) << file << Qt::endl;
@@ -80,18 +86,26 @@ int main(int argc, char** argv)
     p.addOption({QStringLiteral("kimlik"), QStringLiteral("workstation identity instead of this machine's"), QStringLiteral("kimlik")});
     p.addOption({QStringLiteral("temsilci"), QStringLiteral("the user is a representative: only the customer selection, "
                                                             "the date dialog and the reports window")});
+    p.addOption({QStringLiteral("siparis"), QStringLiteral("search, fill the basket and send an order; no screenshots")});
+    p.addOption({QStringLiteral("guncelleme"), QStringLiteral("let the program update run; no screenshots")});
     p.process(app);
-    outDir = p.value(QStringLiteral("cikti"));
-    QDir().mkpath(outDir);
+    const bool siparis = p.isSet(QStringLiteral("siparis"));
+    const bool guncelleme = p.isSet(QStringLiteral("guncelleme"));
+    // The order and update runs take no pictures.
+    if (!siparis && !guncelleme) {
+        outDir = p.value(QStringLiteral("cikti"));
+        QDir().mkpath(outDir);
+    }
     const QStringList size = p.value(QStringLiteral("boyut")).split(QLatin1Char('x'));
     const QStringList server = p.value(QStringLiteral("sunucu")).split(QLatin1Char(':'));
 
-    kit::applyStyle(app, new TTabColorControlStyleHook(QStyleFactory::create(QStringLiteral("Fusion"))));
+    kit::applyStyle(app, new TTabColorControlStyleHook(kit::baseStyle()));
     ProgramAyari ayar = ProgramAyari::varsayilan();
     ayar.sunucuHost = server.value(0);
     ayar.sunucuPort = server.value(1).toInt();
     ayar.webAdresi = p.value(QStringLiteral("web"));
-    ayar.odemeAdresi = ayar.webAdresi; // the demo host serves the payment page too
+    ayar.odemeAdresi = ayar.webAdresi; // the demo host serves the payment page too and the setup program
+    ayar.indirmeAdresi = ayar.webAdresi;
     if (p.isSet(QStringLiteral("kimlik"))) {
         const QString kimlik = p.value(QStringLiteral("kimlik"));
         ayar.kimlikKaynagi = KimlikKaynaklari{[kimlik] { return kimlik; }, [] { return QString(); }};
@@ -100,11 +114,41 @@ int main(int argc, char** argv)
     const QString user = p.value(QStringLiteral("kullanici"));
     const QString pass = p.value(QStringLiteral("sifre"));
     bool signInShown = false;
-    kit::setEndHook([] {
+    if (guncelleme) {
+        // The update ends the program itself, after starting the setup or after its error message.
+        kit::setModalHook([user, pass](QDialog& d) {
+            if (auto* g = qobject_cast<Tgirisform*>(&d)) {
+                g->adi->setText(user);
+                g->sifre->setText(pass);
+                g->Button1->click();
+                return;
+            }
+            if (qobject_cast<Tdosyaindir*>(&d)) {
+                QTextStream(stdout) << "güncelleme penceresi" << Qt::endl;
+                return;
+            }
+            if (auto* box = qobject_cast<QMessageBox*>(&d)) {
+                QTextStream(stdout) << "mesaj: " << QString(box->text()).replace(QLatin1String("\r\n"), QLatin1String(" | ")) << Qt::endl;
+                if (box->text().startsWith(QStringLiteral("Kullanıcı Adı ve Şifre Hatalı")))
+                    std::_Exit(3);
+                box->accept();
+                return;
+            }
+            d.reject();
+        });
+    }
+    kit::setEndHook([guncelleme] {
+        if (guncelleme) {
+            std::fprintf(stdout, "program bitti\n");
+            std::fflush(stdout);
+            kit::setEndHook({});
+            kit::endProcess();
+        }
         std::fprintf(stderr, "tezval-ekran: the program would have ended here (sign-in did not succeed)\n");
         std::_Exit(3);
     });
-    kit::setModalHook([&](QDialog& d) {
+    bool gonderildi = false;
+    if (!guncelleme) kit::setModalHook([&](QDialog& d) {
         if (auto* g = qobject_cast<Tgirisform*>(&d)) {
             if (signInShown)
                 return;
@@ -139,6 +183,31 @@ int main(int argc, char** argv)
             wait(500);
             save(r, QStringLiteral("raporform-stok"));
             d.reject();
+            return;
+        }
+        if (auto* o = qobject_cast<TONAYSIP*>(&d); o && siparis) {
+            if (o->teslimbox->count() > 0)
+                o->teslimbox->button(0)->click();
+            if (o->boxkargo->count() > 0)
+                o->boxkargo->button(0)->click();
+            if (o->kargocombo->count() > 1)
+                o->kargocombo->setCurrentIndex(1);
+            o->Button1->click();
+            if (o->isVisible()) // refused: said so in a message; the order is not sent
+                d.reject();
+            return;
+        }
+        if (auto* box = qobject_cast<QMessageBox*>(&d); box && siparis) {
+            QTextStream(stdout) << "mesaj: " << box->text() << Qt::endl;
+            if (box->text().startsWith(QStringLiteral("Kullanıcı Adı ve Şifre Hatalı")))
+                std::_Exit(3);
+            gonderildi = gonderildi || box->text() == QStringLiteral("Siparişiniz Gönderildi !");
+            box->accept();
+            return;
+        }
+        if (auto* s = qobject_cast<Tstokayarinti*>(&d); s && siparis) {
+            s->adet->setValue(2);
+            s->ParcaliTus1->click();
             return;
         }
         if (auto* o = qobject_cast<TONAYSIP*>(&d)) {
@@ -185,8 +254,9 @@ int main(int argc, char** argv)
         save(&d, d.objectName().isEmpty() ? QStringLiteral("dialog") : d.objectName());
         d.reject();
     });
-    // Nothing is started from here; the payment page's address is kept for a browser's screenshot.
-    kit::setShellHook([](const QString& target, const QStringList& params) {
+    // Nothing is started from here (but the update's setup program); the payment page's address is kept
+    // for a browser's screenshot.
+    if (!guncelleme) kit::setShellHook([](const QString& target, const QStringList& params) {
         if (!params.isEmpty() && params.first().contains(QLatin1String("pelvano.html"))) {
             QFile f(QDir(outDir).filePath(QStringLiteral("odeme-adresi.txt")));
             if (f.open(QIODevice::WriteOnly))
@@ -205,6 +275,33 @@ int main(int argc, char** argv)
     for (int i = 0; i < 100 && !form.baslangicBitti; ++i)
         wait(100);
     wait(2500);
+    if (guncelleme) {
+        QTextStream(stdout) << "güncelleme istenmedi" << Qt::endl;
+        return 6;
+    }
+    if (siparis) {
+        // As a dealer: a search, the first product into the basket, the basket sent as an order.
+        form.araedit->setText(QStringLiteral("FREN BALATA"));
+        form.SpeedButton2->click();
+        kit::Grid* grid = form.stokSekmesi->cxGrid1;
+        for (int i = 0; i < 300 && grid->rowCount() == 0; ++i)
+            wait(100);
+        QTextStream(stdout) << "arama: " << grid->rowCount() << " satır" << Qt::endl;
+        if (grid->rowCount() == 0)
+            return 4;
+        grid->setFocusedRowIndex(0);
+        form.stokSekmesi->cxGrid1DBTableView1DblClick();
+        form.sPageControl1->setCurrentWidget(form.ssepet);
+        kit::Grid* sepet = form.sepetSekmesi->cxGrid2;
+        for (int i = 0; i < 300 && sepet->rowCount() == 0; ++i)
+            wait(100);
+        QTextStream(stdout) << "sepet: " << sepet->rowCount() << " satır" << Qt::endl;
+        form.sepetSekmesi->Button1->click();
+        for (int i = 0; i < 300 && !gonderildi; ++i)
+            wait(100);
+        QTextStream(stdout) << (gonderildi ? "sipariş gönderildi" : "sipariş gönderilemedi") << Qt::endl;
+        return gonderildi ? 0 : 5;
+    }
     save(&form, QStringLiteral("ana-pencere"));
     if (p.isSet(QStringLiteral("temsilci"))) {
         // The header names the chosen dealer; then the reports from the general menu.

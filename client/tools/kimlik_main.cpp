@@ -13,14 +13,16 @@ int main(int argc, char** argv)
         out << BilgisayarIdAl() << Qt::endl;
         return 0;
     }
-    QString disk;
-    try {
-        disk = DiskSeriAl();
-    } catch (const std::exception& e) {
-        disk = QStringLiteral("(okunamadı: %1)").arg(QString::fromLocal8Bit(e.what()));
-    }
+    const auto read = [](QString (*source)()) {
+        try {
+            return source();
+        } catch (const std::exception& e) {
+            return QStringLiteral("(okunamadı: %1)").arg(QString::fromUtf8(e.what()));
+        }
+    };
     out << "kimlik:      " << BilgisayarIdAl() << Qt::endl
-        << "disk seri:   " << disk << Qt::endl
+        << "disk seri:   " << read(&DiskSeriYonetimden) << "  (yönetim servisi)" << Qt::endl
+        << "disk seri:   " << read(&DiskSeriDepolamadan) << "  (depolama sorgusu)" << Qt::endl
         << "ağ adresi:   " << MacAdresiAl() << Qt::endl
         << "bilgisayar:  " << BilgisayarAdiAl() << Qt::endl
         << "kullanıcı:   " << KullaniciAdiAl() << Qt::endl

@@ -17,7 +17,11 @@
 #include <condition_variable>
 #include <thread>
 
+#ifdef Q_OS_WIN
+#include <windows.h>
+#else
 #include <pthread.h>
+#endif
 #include <sched.h>
 
 namespace {
@@ -93,9 +97,13 @@ private:
     {
         // Like a system timer thread, ask for a real-time slot so busy threads elsewhere do not
         // delay the ticks; without the permission for it the thread just keeps normal priority.
+#ifdef Q_OS_WIN
+        SetThreadPriority(GetCurrentThread(), THREAD_PRIORITY_TIME_CRITICAL);
+#else
         sched_param param{};
         param.sched_priority = 1;
         pthread_setschedparam(pthread_self(), SCHED_FIFO, &param);
+#endif
         std::unique_lock<std::mutex> lk(fMutex);
         while (!fQuit) {
             if (!fArmed) {

@@ -14,6 +14,11 @@
 #include <openssl/ssl.h>
 #include <openssl/x509v3.h>
 
+#ifdef _WIN32
+#include <windows.h>
+#include <wincrypt.h>
+#endif
+
 #include <algorithm>
 #include <chrono>
 #include <condition_variable>
@@ -115,6 +120,30 @@ std::vector<std::string> lookUp(const std::string& host, std::chrono::millisecon
     if (!r->error.isEmpty())
         throw ConnectionError(failed + r->error);
     return std::move(r->addresses);
+}
+
+// The authorities the desktop trusts: on Windows its own root store (OpenSSL's default paths name a
+// folder of the build machine there), elsewhere OpenSSL's default paths.
+void useSystemAuthorities(asio::ssl::context& ctx, error_code& ec)
+{
+#ifdef _WIN32
+    HCERTSTORE store = CertOpenSystemStoreW(0, L"ROOT");
+    if (!store) {
+        ec = error_code(int(GetLastError()), boost::system::system_category());
+        return;
+    }
+    X509_STORE* trusted = SSL_CTX_get_cert_store(ctx.native_handle());
+    for (PCCERT_CONTEXT c = CertEnumCertificatesInStore(store, nullptr); c; c = CertEnumCertificatesInStore(store, c)) {
+        const unsigned char* der = c->pbCertEncoded;
+        if (X509* x = d2i_X509(nullptr, &der, long(c->cbCertEncoded))) {
+            X509_STORE_add_cert(trusted, x);
+            X509_free(x);
+        }
+    }
+    CertCloseStore(store, 0);
+#else
+    ctx.set_default_verify_paths(ec);
+#endif
 }
 
 } // namespace
@@ -315,7 +344,7 @@ void Connection::open()
         ctx.set_verify_mode(asio::ssl::verify_peer);
         const QString ca = caFile();
         if (ca.isEmpty())
-            ctx.set_default_verify_paths(ec);
+            useSystemAuthorities(ctx, ec);
         else
             ctx.load_verify_file(ca.toStdString(), ec);
         if (ec)

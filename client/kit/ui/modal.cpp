@@ -10,7 +10,11 @@
 #include <QPointer>
 #include <QTimer>
 
+#ifdef Q_OS_WIN
+#include <windows.h>
+#else
 #include <unistd.h>
+#endif
 
 namespace kit {
 
@@ -49,6 +53,10 @@ void endProcess()
         endHook()();
         return;
     }
+    // At once: no window is closed, no connection shut, no destructor or exit handler run.
+#ifdef Q_OS_WIN
+    TerminateProcess(GetCurrentProcess(), 0);
+#endif
     ::_exit(0);
 }
 

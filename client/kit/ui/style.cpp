@@ -50,10 +50,19 @@ QFont sans(const QString& family, int pixels, bool bold)
 QFont tahoma(int pixels, bool bold) { return sans(QStringLiteral("Tahoma"), pixels, bold); }
 QFont arial(int pixels, bool bold) { return sans(QStringLiteral("Arial"), pixels, bold); }
 
+QStyle* baseStyle()
+{
+#ifdef Q_OS_WIN
+    if (QStyle* s = QStyleFactory::create(QStringLiteral("windowsvista")))
+        return s;
+#endif
+    return QStyleFactory::create(QStringLiteral("Fusion"));
+}
+
 void applyStyle(QApplication& app, QStyle* base)
 {
     if (!base)
-        base = QStyleFactory::create(QStringLiteral("Fusion"));
+        base = baseStyle();
     if (base)
         app.setStyle(base);
     QPalette p = app.style()->standardPalette();

@@ -10,6 +10,8 @@ namespace kit {
 
 // Applies the look to the application. base is the style to draw with (the tab painter wraps it);
 // nullptr takes the plain base style.
+// The desktop's own look on Windows ("windowsvista"), Fusion elsewhere.
+QStyle* baseStyle();
 void applyStyle(QApplication& app, QStyle* base = nullptr);
 
 // The program's Tahoma at a pixel size (a sans-serif stands in where Tahoma is not installed).
