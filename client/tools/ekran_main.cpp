@@ -88,11 +88,13 @@ int main(int argc, char** argv)
                                                             "the date dialog and the reports window")});
     p.addOption({QStringLiteral("siparis"), QStringLiteral("search, fill the basket and send an order; no screenshots")});
     p.addOption({QStringLiteral("guncelleme"), QStringLiteral("let the program update run; no screenshots")});
+    p.addOption({QStringLiteral("baslangic"), QStringLiteral("end as soon as the sign-in dialog is up (start-up timing)")});
     p.process(app);
     const bool siparis = p.isSet(QStringLiteral("siparis"));
     const bool guncelleme = p.isSet(QStringLiteral("guncelleme"));
+    const bool baslangic = p.isSet(QStringLiteral("baslangic"));
     // The order and update runs take no pictures.
-    if (!siparis && !guncelleme) {
+    if (!siparis && !guncelleme && !baslangic) {
         outDir = p.value(QStringLiteral("cikti"));
         QDir().mkpath(outDir);
     }
@@ -150,6 +152,11 @@ int main(int argc, char** argv)
     bool gonderildi = false;
     if (!guncelleme) kit::setModalHook([&](QDialog& d) {
         if (auto* g = qobject_cast<Tgirisform*>(&d)) {
+            if (baslangic) {
+                std::fprintf(stdout, "giriş penceresi\n");
+                std::fflush(stdout);
+                std::_Exit(0);
+            }
             if (signInShown)
                 return;
             signInShown = true;

@@ -46,18 +46,14 @@ VIAddVersionKey /LANG=1055 "LegalCopyright" "Tezval Otomotiv"
 !insertmacro MUI_UNPAGE_INSTFILES
 !insertmacro MUI_LANGUAGE "Turkish"
 
-Var GuncellemeMi
-
 Function .onInit
   SetShellVarContext current
   ; The program's update starts us with "/silent"; NSIS's own "/S" is silent too, for administrators.
-  StrCpy $GuncellemeMi 0
   ${GetParameters} $0
   ClearErrors
   ${GetOptions} $0 "/silent" $1
   ${IfNot} ${Errors}
     SetSilent silent
-    StrCpy $GuncellemeMi 1
   ${EndIf}
 FunctionEnd
 
@@ -101,13 +97,6 @@ Section "Program"
   IntFmt $0 "0x%08X" $0
   WriteRegDWORD HKCU "${KALDIRMA_ANAHTARI}" "EstimatedSize" "$0"
 SectionEnd
-
-Function .onInstSuccess
-  ; After an update the dealer gets the program back, now the new one.
-  ${If} $GuncellemeMi == 1
-    Exec '"$INSTDIR\${PROGRAM}"'
-  ${EndIf}
-FunctionEnd
 
 Section "Uninstall"
   SetShellVarContext current

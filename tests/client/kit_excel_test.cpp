@@ -13,6 +13,7 @@
 #include <QFileDialog>
 #include <QMessageBox>
 #include <QProcess>
+#include <QStandardPaths>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QXmlStreamReader>
@@ -40,6 +41,13 @@ struct Sheet {
         return it == cells.end() ? none : it->second;
     }
 };
+
+// Reading a workbook back takes the unzip program, which the Linux runs have; where it is missing (the
+// Windows runs) the tests check the writing and stop before the reading.
+bool canUnzip() { return !QStandardPaths::findExecutable(QStringLiteral("unzip")).isEmpty(); }
+#define READ_BACK_OR_STOP()                                                                                   \
+    if (!canUnzip())                                                                                          \
+    GTEST_SKIP() << "no unzip program here to read the workbook back"
 
 QByteArray unzipEntry(const QString& file, const QString& entry)
 {
@@ -120,6 +128,7 @@ TEST_F(ExcelTest, WorkbookHoldsCaptionsNumbersAndDatesOfWhatTheGridShows)
     const QString file = path(QStringLiteral("liste.xlsx"));
     QString error;
     ASSERT_TRUE(kit::writeExcel(grid, file, &error)) << error.toStdString();
+    READ_BACK_OR_STOP();
     const Sheet s = readSheet(file);
 
     // Visible columns: Depo1 Barkod Açıklama Miktar Fiyat TARIH Onay.
@@ -152,6 +161,7 @@ TEST_F(ExcelTest, CollapsedGroupsAreWrittenExpanded)
     ASSERT_EQ(grid.viewRowCount(), 4);
     const QString file = path(QStringLiteral("gruplu.xlsx"));
     ASSERT_TRUE(kit::writeExcel(grid, file));
+    READ_BACK_OR_STOP();
     const Sheet s = readSheet(file);
     EXPECT_EQ(s.rows, 1 + 4 + 6 + 1);
     EXPECT_EQ(s.at(QStringLiteral("A4")).value, QStringLiteral("Satıcı : AYŞE"));
@@ -193,7 +203,9 @@ TEST_F(ExcelTest, SaveDialogWritesTheChosenFileAndReportsAFailure)
     EXPECT_EQ(kit::saveGridAsExcel(grid), path(QStringLiteral("sepet.xlsx")));
     EXPECT_TRUE(QFile::exists(path(QStringLiteral("sepet.xlsx"))));
     EXPECT_FALSE(QFile::exists(chosen));
-    EXPECT_EQ(readSheet(path(QStringLiteral("sepet.xlsx"))).at(QStringLiteral("B1")).value, QStringLiteral("Seç"));
+    if (canUnzip()) {
+        EXPECT_EQ(readSheet(path(QStringLiteral("sepet.xlsx"))).at(QStringLiteral("B1")).value, QStringLiteral("Seç"));
+    }
 
     chosen.clear(); // cancelled
     EXPECT_EQ(kit::saveGridAsExcel(grid), QString());
@@ -269,7 +281,9 @@ TEST_F(ExcelTest, AnExistingWorkbookIsReplacedOnlyAfterAYes)
     answers = {QStringLiteral("Evet")};
     EXPECT_EQ(kit::saveGridAsExcel(grid), workbook);
     EXPECT_EQ(questions.size(), 1);
-    EXPECT_EQ(readSheet(workbook).at(QStringLiteral("B1")).value, QStringLiteral("Barkod"));
+    if (canUnzip()) {
+        EXPECT_EQ(readSheet(workbook).at(QStringLiteral("B1")).value, QStringLiteral("Barkod"));
+    }
 
     EXPECT_TRUE(errors.isEmpty());
 

@@ -129,14 +129,28 @@ bool writeExcel(const Grid& grid, const QString& path, QString* error)
 {
     // Written beside the target and moved over it once complete: a write that fails half-way leaves
     // a file of that name as it was.
-    QTemporaryFile yazilan(QFileInfo(path).absoluteDir().filePath(QStringLiteral(".excel-XXXXXX.xlsx")));
-    if (!yazilan.open()) {
-        if (error)
-            *error = reasonText(LXW_ERROR_CREATING_XLSX_FILE);
-        return false;
+    // The temporary file only reserves the name: on Windows it keeps a hold on its file that would
+    // keep the finished workbook from being moved.
+    QString yazilan;
+    {
+        QTemporaryFile ayrilan(QFileInfo(path).absoluteDir().filePath(QStringLiteral(".excel-XXXXXX.xlsx")));
+        if (!ayrilan.open()) {
+            if (error)
+                *error = reasonText(LXW_ERROR_CREATING_XLSX_FILE);
+            return false;
+        }
+        ayrilan.setAutoRemove(false);
+        yazilan = ayrilan.fileName();
     }
-    yazilan.close();
-    const QByteArray file = QFile::encodeName(QDir::toNativeSeparators(yazilan.fileName()));
+    struct Temizle {
+        QString ad;
+        ~Temizle()
+        {
+            if (!ad.isEmpty())
+                QFile::remove(ad);
+        }
+    } temizle{yazilan};
+    const QByteArray file = QFile::encodeName(QDir::toNativeSeparators(yazilan));
     const QByteArray tmp = QFile::encodeName(QDir::tempPath());
     lxw_workbook_options opts{};
     opts.constant_memory = LXW_TRUE; // rows stream out in order, so a long grid needs little memory
@@ -267,16 +281,16 @@ bool writeExcel(const Grid& grid, const QString& path, QString* error)
         return false;
     }
     // The new file gets the old one's permissions, or those of a file made in the ordinary way.
-    yazilan.setPermissions(QFileInfo::exists(path) ? QFile::permissions(path)
-                                                   : QFileDevice::ReadOwner | QFileDevice::WriteOwner |
-                                                         QFileDevice::ReadGroup | QFileDevice::ReadOther);
-    if (!replaceFile(yazilan.fileName(), path)) {
+    QFile::setPermissions(yazilan, QFileInfo::exists(path) ? QFile::permissions(path)
+                                                           : QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                                                 QFileDevice::ReadGroup | QFileDevice::ReadOther);
+    if (!replaceFile(yazilan, path)) {
         if (error)
             *error = QStringLiteral("Dosya yerine yazılamadı. Aynı adda bir klasör olmadığını, yazma izninizin "
                                     "olduğunu ve dosyanın başka bir programda açık olmadığını kontrol edin.");
         return false;
     }
-    yazilan.setAutoRemove(false); // it has become the target
+    temizle.ad.clear(); // it has become the target
     return true;
 }
 
