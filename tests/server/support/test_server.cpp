@@ -288,6 +288,7 @@ TestServer::TestServer(Options options) : d_(std::make_unique<Impl>())
     so.limits = o.limits;
     so.log = o.log;
     so.setupFile = o.setupFile;
+    so.setupSignatureFile = o.setupSignatureFile;
     so.trustedProxies = o.trustedProxies;
     d_->server = std::make_unique<srv::Server>(*d_->store, d_->dispatcher, so);
     d_->server->start(); // the sockets listen once start() returns

@@ -57,6 +57,7 @@ struct Options {
     srv::Limits limits;
     bool log = false; // the server's line per request on standard error
     QString setupFile; // the setup program the web host hands out; empty: none
+    QString setupSignatureFile; // its detached signature; empty: none
     std::vector<std::string> trustedProxies; // reverse proxies whose forwarded address counts
     // Runs after the built handlers are registered: lets a test add or replace handlers.
     std::function<void(srv::Dispatcher&)> handlers;
