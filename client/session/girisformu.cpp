@@ -15,6 +15,7 @@
 #include "requests/formistekyeniu.h"
 #include "session/kimlik.h"
 #include "session/utils.h"
+#include "surum.h"
 
 #include <QCheckBox>
 #include <QDir>
