@@ -433,19 +433,10 @@ TEST_F(GirisTest, AnotherVersionStartsOnlyASetupWhoseSignatureVerifies)
 
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        QFile::remove(o.setupSignatureFile);
-        if (c.signature) {
-            QFile f(o.setupSignatureFile);
-            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-            f.write(*c.signature);
-        }
+        ASSERT_TRUE(srvtest::placeFile(o.setupSignatureFile, c.signature));
         // A leftover from an earlier attempt.
         QDir().mkpath(YerelVeriKlasoru());
-        {
-            QFile old(target);
-            ASSERT_TRUE(old.open(QIODevice::WriteOnly));
-            old.write("eski");
-        }
+        ASSERT_TRUE(srvtest::placeFile(target, QByteArray("eski")));
         script.reset();
         script.ends = 0;
         QStringList started;

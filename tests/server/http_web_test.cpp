@@ -191,12 +191,7 @@ TEST(HttpWeb, SetupSignatureIsServedBesideTheSetup)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        QFile::remove(o.setupSignatureFile);
-        if (c.file) {
-            QFile f(o.setupSignatureFile);
-            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-            f.write(*c.file);
-        }
+        ASSERT_TRUE(srvtest::placeFile(o.setupSignatureFile, c.file));
         srvtest::RawSocket s(server.webPort());
         ASSERT_TRUE(s.send(getRequest("/exe/TezvalSetup.exe.sig", true)));
         const std::string raw = s.readUntilClosed();

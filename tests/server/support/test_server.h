@@ -5,6 +5,7 @@
 #include "http/dispatch.h"
 #include "http/listener.h"
 
+#include <QByteArray>
 #include <QString>
 #include <QVariant>
 #include <QVariantList>
@@ -12,6 +13,7 @@
 #include <chrono>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -144,5 +146,9 @@ QVariant scalar(store::Store& s, const QString& sql, const QVariantList& values 
 
 // The HTTP status of a raw answer's first line, 0 when there is none.
 int statusOf(std::string_view rawAnswer);
+
+// Makes the file at path hold contents, or removes it when there are none (a file the web host
+// serves, changed between the cases of a test); false when it cannot be written.
+bool placeFile(const QString& path, const std::optional<QByteArray>& contents);
 
 } // namespace srvtest
