@@ -144,6 +144,11 @@ int main(int argc, char** argv)
         options.threads = cl.threads;
         options.limits.maxConnectionsPerAddress = std::size_t(cl.connectionsPerAddress);
         options.setupFile = cl.setupFile;
+        options.setupSignatureFile = cl.setupSignatureFile;
+        if (!cl.setupFile.isEmpty() && cl.setupSignatureFile.isEmpty())
+            logLine(QStringLiteral("tezval-sunucu: kurulum programının imzası yok (--setup-imza ya da %1.sig); programlar "
+                                   "güncellemeyi indirir ama başlatmaz")
+                        .arg(cl.setupFile));
         options.trustedProxies = cl.trustedProxies;
         srv::Server server(store, dispatcher, options);
 

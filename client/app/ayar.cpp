@@ -1,6 +1,8 @@
 // Deployment values fixed into the program at build time.
 #include "app/ayar.h"
 
+#include "surum.h"
+
 namespace {
 QString withSlash(QString s)
 {
@@ -20,5 +22,6 @@ ProgramAyari ProgramAyari::varsayilan()
     a.webAdresi = withSlash(QStringLiteral(TEZVAL_WEB_HOST));
     a.odemeAdresi = withSlash(QStringLiteral(TEZVAL_PAY_HOST));
     a.indirmeAdresi = withSlash(QStringLiteral(TEZVAL_DOWNLOAD_HOST));
+    a.surumAnahtari = QByteArray(reinterpret_cast<const char*>(kSurumAnahtari), sizeof kSurumAnahtari);
     return a;
 }

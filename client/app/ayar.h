@@ -3,12 +3,10 @@
 
 #include "session/kimlik.h"
 
+#include <QByteArray>
 #include <QString>
 
 #include <optional>
-
-// The version of this program; the server names the one it requires at sign-in.
-constexpr int kProgramSurumu = 2;
 
 struct ProgramAyari {
     QString sunucuHost;  // application server host
@@ -17,6 +15,9 @@ struct ProgramAyari {
     QString webAdresi;   // the wholesaler's web site root, ending in "/"
     QString odemeAdresi; // the card-payment page's host, ending in "/"
     QString indirmeAdresi; // the maker's download host, ending in "/"
+    // The release public key (Ed25519, 32 raw bytes): a downloaded setup program runs only when its
+    // signature verifies with it.
+    QByteArray surumAnahtari;
     // Where the workstation identity comes from; the system's own sources when not set.
     std::optional<KimlikKaynaklari> kimlikKaynagi;
     // The sources in force: the given ones, else the system's.

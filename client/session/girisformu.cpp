@@ -14,7 +14,9 @@
 #include "requests/dosyaindiru.h"
 #include "requests/formistekyeniu.h"
 #include "session/kimlik.h"
+#include "session/sifrekoruma.h"
 #include "session/utils.h"
+#include "surum.h"
 
 #include <QCheckBox>
 #include <QDir>
@@ -137,13 +139,21 @@ QString Tgirisform::AyarDosyasi() { return QDir(VeriKlasoru()).filePath(QStringL
 
 void Tgirisform::AyarOku()
 {
-    const kit::IniFile ini(AyarDosyasi());
+    kit::IniFile ini(AyarDosyasi());
     if (!ini.exists())
         return;
+    bool eski = false;
+    const QString parola = SifreAc(ini.readString(kBolum, kSifre), &eski);
+    // A password an older version kept in plain text is rewritten protected at once, whatever the
+    // check box says; a file others could read is made the owner's alone.
+    if (eski)
+        ini.writeString(kBolum, kSifre, SifreKoru(parola));
+    if (eski || !ini.ownerOnly())
+        ini.save();
     benihatirla->setChecked(ini.readBool(kBolum, kHatirla, true));
     if (benihatirla->isChecked()) {
         adi->setText(ini.readString(kBolum, kIsim));
-        sifre->setText(ini.readString(kBolum, kSifre));
+        sifre->setText(parola);
     }
 }
 
@@ -151,7 +161,7 @@ void Tgirisform::AyarKaydet()
 {
     kit::IniFile ini(AyarDosyasi());
     ini.writeString(kBolum, kIsim, adi->text());
-    ini.writeString(kBolum, kSifre, sifre->text());
+    ini.writeString(kBolum, kSifre, SifreKoru(sifre->text()));
     ini.writeBool(kBolum, kHatirla, benihatirla->isChecked());
     // A settings file that cannot be written costs only the remembered name: the user is told, and
     // sign-in goes on.

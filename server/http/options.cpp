@@ -2,6 +2,7 @@
 #include "http/options.h"
 
 #include <boost/asio/ip/address.hpp>
+#include <QFile>
 #include <QStringList>
 
 #include <charconv>
@@ -139,9 +140,9 @@ CommandLine parseCommandLine(const std::vector<std::string>& args)
             if (ec)
                 bad(name + " bir IP adresi bekliyor: \"" + v + "\"");
             c.trustedProxies.push_back(a.to_string());
-        } else if (name == "--setup") {
-            c.setupFile = local(value());
-            if (c.setupFile.isEmpty())
+        } else if (name == "--setup" || name == "--setup-imza") {
+            (name == "--setup" ? c.setupFile : c.setupSignatureFile) = local(value());
+            if ((name == "--setup" ? c.setupFile : c.setupSignatureFile).isEmpty())
                 bad(name + " bir dosya adı bekliyor");
         } else if (name == "--smtp") {
             const std::string v = value();
@@ -204,6 +205,11 @@ CommandLine parseCommandLine(const std::vector<std::string>& args)
         bad("--kullanici-ekle ile --sifre-dosyasi da gerekir");
     if (!c.smtp.url.isEmpty() && (c.smtp.from.isEmpty() || c.smtp.to.isEmpty()))
         bad("--smtp ile --smtp-kimden ve --smtp-kime de gerekir");
+    if (!c.setupSignatureFile.isEmpty() && c.setupFile.isEmpty())
+        bad("--setup-imza ile --setup da gerekir");
+    // The signing script writes the signature beside the setup program.
+    if (!c.setupFile.isEmpty() && c.setupSignatureFile.isEmpty() && QFile::exists(c.setupFile + QStringLiteral(".sig")))
+        c.setupSignatureFile = c.setupFile + QStringLiteral(".sig");
     return c;
 }
 
@@ -225,6 +231,8 @@ std::string usage()
            "  --guvenilir-vekil ADRES                bu adresteki ters vekilin X-Real-IP / X-Forwarded-For\n"
            "                                         başlığındaki istemci adresine güvenir (tekrarlanabilir)\n"
            "  --setup DOSYA                          web sitesinin /exe/TezvalSetup.exe olarak verdiği kurulum programı\n"
+           "  --setup-imza DOSYA                     kurulum programının ayrık imzası, /exe/TezvalSetup.exe.sig (varsayılan\n"
+           "                                         --setup DOSYA.sig, varsa; imzasız kurulumu programlar başlatmaz)\n"
            "  --smtp smtp://HOST:PORT                isteklerin gönderildiği posta aktarıcısı (STARTTLS sunulursa\n"
            "                                         kullanılır; smtps:// doğrudan TLS)\n"
            "  --smtp-kimden ADRES                    gönderen adresi\n"

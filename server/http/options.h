@@ -31,6 +31,9 @@ struct CommandLine {
     int connectionsPerAddress = 64; // one address's share of the open connections
     std::vector<std::string> trustedProxies; // --guvenilir-vekil, repeatable
     QString setupFile; // the setup program the web host hands out; empty: none
+    // Its detached signature: --setup-imza, else setupFile + ".sig" when that file exists; empty: none
+    // (the web host then answers 404 for it, and no program starts that setup).
+    QString setupSignatureFile;
     // The SMTP relay the outbox sends through; no URL: requests stay in the outbox.
     struct Smtp {
         QString url;          // smtp://HOST:PORT or smtps://HOST:PORT

@@ -255,7 +255,7 @@ void Server::start()
                operationsVet(d_->dispatcher, d_->store, d_->workers, o.trustedProxies));
     if (o.web)
         d_->listen(d_->web, "web",
-                   siteRouter(WebContext{d_->store, d_->workers, o.setupFile,
+                   siteRouter(WebContext{d_->store, d_->workers, o.setupFile, o.setupSignatureFile,
                                          std::make_shared<DownloadPlaces>(o.setupDownloads, o.setupDownloadsPerAddress)}),
                    *o.web);
     d_->keepRunning.emplace(d_->io.get_executor());

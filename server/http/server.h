@@ -31,6 +31,7 @@ struct ServerOptions {
     bool log = true; // one line per request on standard error
     std::chrono::milliseconds shutdownGrace{10000}; // how long stop() lets answers in progress finish
     QString setupFile; // the setup program the web host hands out; empty: none
+    QString setupSignatureFile; // its detached signature; empty: none
     // Its downloads at once, all together and from one address; more get 503 until one ends.
     int setupDownloads = 32;
     int setupDownloadsPerAddress = 4;

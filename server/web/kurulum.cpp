@@ -61,4 +61,22 @@ void setupDownload(const WebContext& context, HttpRequest& req, const std::strin
     respond(std::move(answer));
 }
 
+void setupSignature(const WebContext& context, HttpRequest& req, const std::string&, Respond& respond)
+{
+    if (req.method() != boost::beast::http::verb::get)
+        return respond(methodNotAllowed(req, "GET"));
+    // A signature is 64 bytes; anything much larger is some other file given by mistake.
+    constexpr qint64 kEnFazla = 4096;
+    QFile f(context.setupSignatureFile);
+    if (context.setupSignatureFile.isEmpty() || !f.open(QIODevice::ReadOnly))
+        return respond(errorResponse(req, HttpStatus::not_found, QStringLiteral("Kurulum programının imzası bulunmuyor")));
+    const QByteArray imza = f.read(kEnFazla + 1);
+    if (imza.size() > kEnFazla) {
+        std::fprintf(stderr, "web: kurulum programının imzası %s bir imza olamayacak kadar büyük\n",
+                     QFile::encodeName(context.setupSignatureFile).constData());
+        return respond(errorResponse(req, HttpStatus::not_found, QStringLiteral("Kurulum programının imzası okunamadı")));
+    }
+    respond(makeResponse(req, HttpStatus::ok, imza.toStdString(), "application/octet-stream"));
+}
+
 } // namespace srv

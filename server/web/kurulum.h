@@ -31,5 +31,7 @@ private:
 // GET: the file, read from disk a piece at a time as the connection takes it; 503 while the places
 // are taken.
 void setupDownload(const WebContext& context, HttpRequest& req, const std::string& peer, Respond& respond);
+// GET: the setup program's detached signature (64 bytes), read whole; 404 when there is none.
+void setupSignature(const WebContext& context, HttpRequest& req, const std::string& peer, Respond& respond);
 
 } // namespace srv

@@ -49,6 +49,7 @@ constexpr Route kRoutes[] = {
     {"/", siteRoot, kNoStore},
     {"/formmailgonder.aspx", requestFormPage, kNoStore},
     {"/exe/TezvalSetup.exe", setupDownload, "no-cache"}, // a new version comes under the same name
+    {"/exe/TezvalSetup.exe.sig", setupSignature, "no-cache"},
     {"/resimgoster.ashx", productPicturePage, "public, max-age=3600"},
     {"/pelvano.html", paymentPage, kNoStore},
 };

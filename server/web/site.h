@@ -20,6 +20,7 @@ struct WebContext {
     store::Store& store;
     boost::asio::thread_pool& workers;
     QString setupFile; // the setup program of "/exe/TezvalSetup.exe"; empty: none
+    QString setupSignatureFile; // its detached signature, "/exe/TezvalSetup.exe.sig"; empty: none
     std::shared_ptr<DownloadPlaces> downloads; // the bound on its downloads at once
 };
 

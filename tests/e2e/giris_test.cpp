@@ -31,6 +31,11 @@
 
 #include <gtest/gtest.h>
 
+#include <openssl/evp.h>
+
+#include <memory>
+#include <optional>
+
 #include "support/qt_main.h"
 
 namespace {
@@ -59,6 +64,32 @@ QVariant userValue(srvtest::TestServer& server, const QString& column)
 
 // The demo password of the user bound to kIstasyon (the table holds only its hash).
 QString demoPassword(srvtest::TestServer& server) { return demo::credentialsFor(server.store(), kIstasyon).password; }
+
+// A throwaway release key: what scripts/surum-imzala makes with the real one, done here in process.
+class SurumAnahtari {
+public:
+    SurumAnahtari() : key_(EVP_PKEY_Q_keygen(nullptr, nullptr, "ED25519"), &EVP_PKEY_free) {}
+    QByteArray acik() const
+    {
+        QByteArray b(32, '\0');
+        std::size_t n = std::size_t(b.size());
+        EVP_PKEY_get_raw_public_key(key_.get(), reinterpret_cast<unsigned char*>(b.data()), &n);
+        return b;
+    }
+    QByteArray imzala(const QByteArray& veri) const
+    {
+        const std::unique_ptr<EVP_MD_CTX, decltype(&EVP_MD_CTX_free)> c(EVP_MD_CTX_new(), &EVP_MD_CTX_free);
+        QByteArray imza(64, '\0');
+        std::size_t n = std::size_t(imza.size());
+        EVP_DigestSignInit(c.get(), nullptr, nullptr, nullptr, key_.get());
+        EVP_DigestSign(c.get(), reinterpret_cast<unsigned char*>(imza.data()), &n,
+                       reinterpret_cast<const unsigned char*>(veri.constData()), std::size_t(veri.size()));
+        return imza;
+    }
+
+private:
+    std::unique_ptr<EVP_PKEY, decltype(&EVP_PKEY_free)> key_;
+};
 
 srvtest::Options boundDemo(int version = 2)
 {
@@ -359,49 +390,87 @@ TEST_F(GirisTest, CancelEndsTheProcess)
     EXPECT_EQ(g.result(), QDialog::Rejected);
 }
 
-TEST_F(GirisTest, AnotherVersionDownloadsAndStartsTheSetupThenEnds)
+// The server requires another version: the setup program and its signature come from the web host,
+// and only a setup whose signature verifies with the release key is saved and started. Whatever
+// happens, a leftover from an earlier attempt is gone and the process ends.
+TEST_F(GirisTest, AnotherVersionStartsOnlyASetupWhoseSignatureVerifies)
 {
     QTemporaryDir files;
-    const QString setup = files.filePath(QStringLiteral("setup.bin"));
+    const QString setup = files.filePath(QStringLiteral("TezvalSetup.exe"));
     const QByteArray program(300 * 1024, 'Z');
     {
         QFile f(setup);
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
         f.write(program);
     }
+    const SurumAnahtari anahtar;
+    const QByteArray imza = anahtar.imzala(program);
+    QByteArray bozuk = imza;
+    bozuk[20] = char(bozuk[20] ^ 0x01);
+    const QString dogrulanamadi = QStringLiteral("Kurulum programının imzası doğrulanamadı.");
+    struct Case {
+        const char* name;
+        std::optional<QByteArray> signature; // none: the web host has no signature (404)
+        QString error;                       // the reason shown; empty: the setup is started
+    };
+    const Case cases[] = {
+        {"signed with the release key", imza, {}},
+        {"a wrong signature", bozuk, dogrulanamadi},
+        {"a signature over other bytes", anahtar.imzala(program + QByteArray("!")), dogrulanamadi},
+        {"another key's signature", SurumAnahtari().imzala(program), dogrulanamadi},
+        {"a truncated signature", imza.left(63), dogrulanamadi},
+        {"no signature", std::nullopt, QStringLiteral("Kurulum programının imzası indirilemedi (")},
+    };
     srvtest::Options o = boundDemo(3);
     o.setupFile = setup;
+    o.setupSignatureFile = setup + QStringLiteral(".sig");
     srvtest::TestServer server(o);
-
-    // A leftover from an earlier attempt is replaced.
+    const QString user = userValue(server, QStringLiteral("KULLANICIADI")).toString();
+    const QString pass = demoPassword(server);
+    ProgramAyari ayar = e2e::ayarFor(server.port(), server.webPort(), kIstasyon);
+    ayar.surumAnahtari = anahtar.acik();
     const QString target = QDir(YerelVeriKlasoru()).filePath(QStringLiteral("TezvalSetup.exe"));
-    QDir().mkpath(YerelVeriKlasoru());
-    {
-        QFile old(target);
-        ASSERT_TRUE(old.open(QIODevice::WriteOnly));
-        old.write("eski");
+
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(srvtest::placeFile(o.setupSignatureFile, c.signature));
+        // A leftover from an earlier attempt.
+        QDir().mkpath(YerelVeriKlasoru());
+        ASSERT_TRUE(srvtest::placeFile(target, QByteArray("eski")));
+        script.reset();
+        script.ends = 0;
+        QStringList started;
+        kit::setShellHook([&](const QString& file, const QStringList& params) {
+            QFile f(file);
+            started << file << params.join(u' ') << QString::number(f.open(QIODevice::ReadOnly) ? f.readAll() == program : false);
+            return true;
+        });
+        QString notice, progress;
+        script.on<Tdosyaindir>([&](Tdosyaindir& d) {
+            notice = d.sLabel1->text();
+            d.GuncellemeIndir(); // a second activation while the first download runs starts nothing
+            progress = d.bilgi->text();
+        });
+        Giris g(ayar);
+        // The right credentials: wrong ones would have the server hold this address back after five.
+        g.type(user, pass);
+        g.dlg.Button1->click();
+        ASSERT_TRUE(e2e::waitUntil([&] { return script.ends >= 2 && !g.dlg.isVisible(); }));
+        kit::setShellHook({});
+        EXPECT_EQ(notice, QStringLiteral("Tezval Otomotiv B2B Programının\r\nYeni versiyonu indirilecektir\r\nLütfen Bekleyiniz...!\r\nVersion: 3-2"));
+        // The progress is the setup program's; the signature's download does not show.
+        EXPECT_TRUE(progress.startsWith(QStringLiteral("Bilgi: %100,00  İndirilen: 0,29/0,29 Mb"))) << progress.toStdString();
+        if (c.error.isEmpty()) {
+            EXPECT_EQ(started, (QStringList{target, QStringLiteral("/silent"), QStringLiteral("1")}));
+            EXPECT_TRUE(script.texts().isEmpty()) << script.texts().join(u'|').toStdString();
+            continue;
+        }
+        EXPECT_TRUE(started.isEmpty()) << started.join(u' ').toStdString();
+        EXPECT_FALSE(QFile::exists(target)) << "a setup program was left behind";
+        ASSERT_EQ(script.texts().size(), 1);
+        EXPECT_TRUE(script.texts().front().startsWith(QStringLiteral("Hata Oluştu !\r\nHata: ") + c.error))
+            << script.texts().front().toStdString();
     }
-    QStringList started;
-    kit::setShellHook([&](const QString& file, const QStringList& params) {
-        QFile f(file);
-        started << file << params.join(u' ') << QString::number(f.open(QIODevice::ReadOnly) ? f.readAll() == program : false);
-        return true;
-    });
-    QString notice, progress;
-    script.on<Tdosyaindir>([&](Tdosyaindir& d) {
-        notice = d.sLabel1->text();
-        d.GuncellemeIndir(); // a second activation while the first download runs starts nothing
-        progress = d.bilgi->text();
-    });
-    Giris g(e2e::ayarFor(server.port(), server.webPort(), kIstasyon));
-    g.type(QStringLiteral("X"), QStringLiteral("Y"));
-    g.dlg.Button1->click();
-    ASSERT_TRUE(e2e::waitUntil([&] { return script.ends >= 2 && !g.dlg.isVisible(); }));
-    kit::setShellHook({});
-    EXPECT_EQ(notice, QStringLiteral("Tezval Otomotiv B2B Programının\r\nYeni versiyonu indirilecektir\r\nLütfen Bekleyiniz...!\r\nVersion: 3-2"));
-    EXPECT_EQ(started, (QStringList{target, QStringLiteral("/silent"), QStringLiteral("1")}));
-    EXPECT_TRUE(progress.startsWith(QStringLiteral("Bilgi: %100,00  İndirilen: 0,29/0,29 Mb"))) << progress.toStdString();
-    EXPECT_TRUE(script.texts().isEmpty()) << script.texts().join(u'|').toStdString();
 }
 
 TEST_F(GirisTest, FailedDownloadIsReportedAndNothingIsStarted)

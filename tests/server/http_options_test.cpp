@@ -1,6 +1,9 @@
 // The server's command line: defaults, every option, and the messages for bad input.
 #include "http/options.h"
 
+#include <QFile>
+#include <QTemporaryDir>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -110,6 +113,22 @@ TEST(HttpOptions, MailRelayAndOutboxCommands)
     EXPECT_EQ(c.applyPassword, 42);
 }
 
+// The signature is the one named, else the file the signing script writes beside the setup program.
+TEST(HttpOptions, SetupSignature)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const std::string setup = dir.filePath(QStringLiteral("TezvalSetup.exe")).toStdString();
+    EXPECT_TRUE(parseCommandLine({"--setup", setup}).setupSignatureFile.isEmpty()) << "no signature beside it";
+    QFile beside(QString::fromStdString(setup + ".sig"));
+    ASSERT_TRUE(beside.open(QIODevice::WriteOnly));
+    beside.close();
+    EXPECT_EQ(parseCommandLine({"--setup", setup}).setupSignatureFile.toStdString(), setup + ".sig");
+    const srv::CommandLine named = parseCommandLine({"--setup", setup, "--setup-imza", "/srv/imza.sig"});
+    EXPECT_EQ(named.setupFile.toStdString(), setup);
+    EXPECT_EQ(named.setupSignatureFile, QStringLiteral("/srv/imza.sig"));
+}
+
 TEST(HttpOptions, BadInputIsRefusedWithAMessage)
 {
     struct Case {
@@ -139,6 +158,8 @@ TEST(HttpOptions, BadInputIsRefusedWithAMessage)
         {{"--smtp-deneme", "0"}, "--smtp-deneme için 1 ile 100"},
         {{"--sifre-onayla", "x"}, "--sifre-onayla için"},
         {{"--giden-kutusu=1"}, "--giden-kutusu değer almaz"},
+        {{"--setup-imza", "/srv/TezvalSetup.exe.sig"}, "--setup-imza ile --setup da gerekir"},
+        {{"--setup", "/srv/TezvalSetup.exe", "--setup-imza="}, "--setup-imza bir dosya adı bekliyor"},
     };
     for (const auto& c : cases) {
         try {

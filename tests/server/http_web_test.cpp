@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <optional>
 #include <thread>
 #include <vector>
 
@@ -73,6 +74,7 @@ TEST(HttpWeb, EveryAnswerCarriesTheSecurityHeadersAndPagesAreNotCached)
         {"/yok.html", 404, "no-store"},
         {"/resimgoster.ashx?id=1", 404, "no-store"}, // only a picture that is there may be kept
         {"/exe/TezvalSetup.exe", 404, "no-store"},
+        {"/exe/TezvalSetup.exe.sig", 404, "no-store"},
     };
     for (const auto& c : cases) {
         srvtest::RawSocket s(server.webPort());
@@ -163,6 +165,46 @@ TEST(HttpWeb, SetupDownloadComesFromDiskAndItsPlacesAreBounded)
             std::this_thread::sleep_for(100ms);
     }
     EXPECT_EQ(status, 200);
+}
+
+// The signature beside the setup program is read from disk on each request, so a release replaces
+// both files without a restart; without one the web host answers 404 (and no program starts that setup).
+TEST(HttpWeb, SetupSignatureIsServedBesideTheSetup)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    srvtest::Options o;
+    o.demo = false;
+    o.setupFile = dir.filePath(QStringLiteral("TezvalSetup.exe"));
+    o.setupSignatureFile = o.setupFile + QStringLiteral(".sig");
+    srvtest::TestServer server(o);
+    struct Case {
+        const char* name;
+        std::optional<QByteArray> file; // none: no signature file
+        int status;
+    };
+    const Case cases[] = {
+        {"a signature", QByteArray(64, '\x5a'), 200},
+        {"a new release's", QByteArray(64, '\x01'), 200},
+        {"none", std::nullopt, 404},
+        {"a file far too large for one", QByteArray(5000, 'x'), 404},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(srvtest::placeFile(o.setupSignatureFile, c.file));
+        srvtest::RawSocket s(server.webPort());
+        ASSERT_TRUE(s.send(getRequest("/exe/TezvalSetup.exe.sig", true)));
+        const std::string raw = s.readUntilClosed();
+        const std::string head = headerOf(raw);
+        ASSERT_EQ(srvtest::statusOf(head), c.status) << head;
+        if (c.status != 200)
+            continue;
+        EXPECT_EQ(raw.substr(raw.find("\r\n\r\n") + 4), c.file->toStdString());
+        EXPECT_NE(head.find("Content-Type: application/octet-stream\r\n"), std::string::npos) << head;
+        EXPECT_NE(head.find("Cache-Control: no-cache\r\n"), std::string::npos) << head;
+    }
+    srvtest::HttpConnection c(server.webPort());
+    EXPECT_EQ(c.request("POST", "/exe/TezvalSetup.exe.sig", "x").status, 405);
 }
 
 TEST(HttpWeb, OffMeansNoSecondPort)

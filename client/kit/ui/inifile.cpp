@@ -74,6 +74,17 @@ void IniFile::writeString(const QString& section, const QString& key, const QStr
     s->values.emplace_back(key, clean);
 }
 
+bool IniFile::ownerOnly() const
+{
+#ifdef Q_OS_WIN
+    return true;
+#else
+    const QFileDevice::Permissions others = QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ExeGroup |
+                                            QFileDevice::ReadOther | QFileDevice::WriteOther | QFileDevice::ExeOther;
+    return !(QFile::permissions(path_) & others);
+#endif
+}
+
 bool IniFile::save()
 {
     QString text;

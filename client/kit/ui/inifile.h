@@ -19,8 +19,12 @@ public:
     void writeString(const QString& section, const QString& key, const QString& value);
     void writeBool(const QString& section, const QString& key, bool value) { writeString(section, key, value ? QStringLiteral("1") : QStringLiteral("0")); }
 
-    // Writes the file readable and writable by its owner only; returns false when it cannot.
+    // Writes the file readable and writable by its owner only (also over a file others could read);
+    // returns false when it cannot.
     bool save();
+    // Whether only its owner may read or write the file there is; on Windows always, where the user's
+    // profile folder keeps its files to the user.
+    bool ownerOnly() const;
     QString path() const { return path_; }
 
 private:

@@ -7,6 +7,7 @@
 #include "store/store.h"
 #include "wire.h"
 
+#include <QFile>
 #include <QSqlQuery>
 #include <QVariant>
 
@@ -77,6 +78,15 @@ QVariant scalar(store::Store& s, const QString& sql, const QVariantList& values)
     const QVariant v = q.next() ? q.value(0) : QVariant();
     q.finish();
     return v;
+}
+
+bool placeFile(const QString& path, const std::optional<QByteArray>& contents)
+{
+    QFile::remove(path);
+    if (!contents)
+        return !QFile::exists(path);
+    QFile f(path);
+    return f.open(QIODevice::WriteOnly) && f.write(*contents) == contents->size() && f.flush();
 }
 
 int statusOf(std::string_view raw)
@@ -288,6 +298,7 @@ TestServer::TestServer(Options options) : d_(std::make_unique<Impl>())
     so.limits = o.limits;
     so.log = o.log;
     so.setupFile = o.setupFile;
+    so.setupSignatureFile = o.setupSignatureFile;
     so.trustedProxies = o.trustedProxies;
     d_->server = std::make_unique<srv::Server>(*d_->store, d_->dispatcher, so);
     d_->server->start(); // the sockets listen once start() returns

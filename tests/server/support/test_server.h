@@ -5,6 +5,7 @@
 #include "http/dispatch.h"
 #include "http/listener.h"
 
+#include <QByteArray>
 #include <QString>
 #include <QVariant>
 #include <QVariantList>
@@ -12,6 +13,7 @@
 #include <chrono>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -57,6 +59,7 @@ struct Options {
     srv::Limits limits;
     bool log = false; // the server's line per request on standard error
     QString setupFile; // the setup program the web host hands out; empty: none
+    QString setupSignatureFile; // its detached signature; empty: none
     std::vector<std::string> trustedProxies; // reverse proxies whose forwarded address counts
     // Runs after the built handlers are registered: lets a test add or replace handlers.
     std::function<void(srv::Dispatcher&)> handlers;
@@ -143,5 +146,9 @@ QVariant scalar(store::Store& s, const QString& sql, const QVariantList& values 
 
 // The HTTP status of a raw answer's first line, 0 when there is none.
 int statusOf(std::string_view rawAnswer);
+
+// Makes the file at path hold contents, or removes it when there are none (a file the web host
+// serves, changed between the cases of a test); false when it cannot be written.
+bool placeFile(const QString& path, const std::optional<QByteArray>& contents);
 
 } // namespace srvtest
