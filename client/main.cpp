@@ -1,8 +1,8 @@
 // Program entry of the client: the tab painter, the style, the main window, the message loop.
-#include "app/ayar.h"
 #include "app/tabpainter.h"
 #include "app/unit1.h"
 #include "kit/ui/style.h"
+#include "surum.h"
 
 #include <QApplication>
 

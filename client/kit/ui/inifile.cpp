@@ -3,6 +3,7 @@
 
 #include <QFile>
 #include <QSaveFile>
+#include <QStringDecoder>
 
 namespace kit {
 
@@ -15,8 +16,14 @@ void IniFile::load()
     QFile f(path_);
     if (!f.open(QIODevice::ReadOnly))
         return;
-    // Settings files are kept in the system's own code page, as the platform's INI routines keep them.
-    const QStringList lines = QString::fromLocal8Bit(f.readAll()).split(QLatin1Char('\n'));
+    // Settings files are kept in the system's own code page, as the platform's INI routines keep them,
+    // unless that code page cannot hold their letters (see save): then they are UTF-8.
+    const QByteArray bytes = f.readAll();
+    QStringDecoder utf8(QStringDecoder::Utf8);
+    QString text = utf8.decode(bytes);
+    if (utf8.hasError())
+        text = QString::fromLocal8Bit(bytes);
+    const QStringList lines = text.split(QLatin1Char('\n'));
     for (QString line : lines) {
         line = line.trimmed();
         if (line.isEmpty() || line.startsWith(QLatin1Char(';')))
@@ -97,7 +104,12 @@ bool IniFile::save()
     if (!f.open(QIODevice::WriteOnly))
         return false;
     f.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-    f.write(text.toLocal8Bit());
+    // A Windows set to a code page without the Turkish letters would turn "hatırla" into "hat?rla",
+    // and the key would never be found again.
+    QByteArray bytes = text.toLocal8Bit();
+    if (QString::fromLocal8Bit(bytes) != text)
+        bytes = text.toUtf8();
+    f.write(bytes);
     return f.commit();
 }
 
