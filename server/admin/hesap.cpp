@@ -61,7 +61,7 @@ int addUser(store::Store& s, const QString& dealerCode, const QString& userName,
         fail(QStringLiteral("Kullanıcı adı boş olamaz"));
     if (password.size() < kMinPasswordLength)
         fail(QStringLiteral("Şifre en az %1 karakter olmalı").arg(kMinPasswordLength));
-    // The hash takes a while and much memory: made before the transaction holds the write lock.
+    // The hash takes a while and much memory: made before the transaction begins.
     const QString hash = auth::hashPassword(password);
     return store::inTransaction(s, [&](QSqlDatabase& db) {
         QSqlQuery c = store::prepare(db, QStringLiteral("SELECT CARINO FROM CARI WHERE CARIKOD = ?"));

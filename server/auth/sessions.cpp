@@ -52,6 +52,8 @@ std::string openSession(store::Store& s, const Principal& p)
     const std::string key = QByteArray(reinterpret_cast<const char*>(random), sizeof random).toHex().toStdString();
     const QDateTime t = now();
     store::inTransaction(s, [&](QSqlDatabase& db) {
+        // The user's sign-ins take turns here, so that each one keeps the newest of the others' keys.
+        store::lockRow(db, QStringLiteral("KULLANICI"), QStringLiteral("SIRANO"), p.user);
         // Expired sessions go when a new one comes, so the table holds only live ones and their peers.
         QSqlQuery old = store::prepare(db, QStringLiteral("DELETE FROM OTURUM WHERE BITIS < ? OR SONKULLANIM < ?"));
         old.addBindValue(storedTime(t));

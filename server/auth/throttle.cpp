@@ -95,9 +95,13 @@ struct Decision {
 };
 
 // Counts the address's and the target's failures, running checks included, and reserves a check when
-// neither holds the attempt back; all inside the caller's write transaction, which other attempts wait for.
+// neither holds the attempt back; all inside the caller's write transaction, under the locks of the
+// attempt's address and target, which other attempts at either wait for.
 Decision decide(QSqlDatabase& db, const SignInAttempt& a)
 {
+    // Attempts at the same address or the same workstation and user name count one after another.
+    store::lockKeys(db, {QStringLiteral("giriş adresi ") + notNull(a.address),
+                         QStringLiteral("giriş hedefi ") + notNull(a.workstation) + QChar(0x1f) + notNull(a.user)});
     const QDateTime t = now();
     dropExpired(db, t);
     QSqlQuery q = store::prepare(db, QStringLiteral(
@@ -199,6 +203,7 @@ void checkSucceeded(store::Store& s, int id, const SignInAttempt& a)
 int countUnregisteredStart(store::Store& s, const QString& address)
 {
     return store::inTransaction(s, [&](QSqlDatabase& db) {
+        store::lockKeys(db, {QStringLiteral("kayıtsız başlangıç ") + notNull(address)});
         const QDateTime t = now();
         dropExpired(db, t);
         const Bucket starts = unregisteredStarts(db, address, t);

@@ -849,6 +849,7 @@ bool fill(store::Store& s, const Options& o)
         throw store::StoreError(QStringLiteral("Demo verisinin boyutu en az 1 olmalı (verilen: %1)").arg(o.size));
     s.migrate();
     const bool filled = store::inTransaction(s, [&](QSqlDatabase& db) {
+        store::lockKeys(db, {QStringLiteral("demo")}); // servers started together fill it once
         if (hasDealers(db))
             return false;
         Filler(db, o).run();

@@ -44,6 +44,14 @@ QString lengthRefusal(const QString& caption, const QString& value, int limit)
     return QStringLiteral("%1 en çok %2 karakter olabilir.").arg(caption).arg(limit);
 }
 
+void lockShares(const QSqlDatabase& db, const Sender& who)
+{
+    if (who.user)
+        store::lockKeys(db, {QStringLiteral("istek kullanıcısı %1").arg(*who.user), QStringLiteral("istek adresi ") + who.address});
+    else
+        store::lockKeys(db, {QStringLiteral("istek formu")});
+}
+
 QString rateRefusal(const QSqlDatabase& db, const Sender& who)
 {
     const QDateTime now = QDateTime::currentDateTime();

@@ -30,5 +30,8 @@ struct Sender {
 // when it may be stored. Asked again inside the transaction that stores the request, so concurrent
 // requests count each other.
 QString rateRefusal(const QSqlDatabase& db, const Sender& who);
+// Locks the shares the sender's requests count against, for the rest of the transaction that counts and
+// stores: the user's and the address's; the form's all together, whose requests in review are one count.
+void lockShares(const QSqlDatabase& db, const Sender& who);
 
 } // namespace mail

@@ -294,6 +294,7 @@ void releaseRequest(store::Store& s, int id)
 QString applyRequestedPassword(store::Store& s, int id)
 {
     return store::inTransaction(s, [&](QSqlDatabase& db) {
+        store::lockRow(db, QStringLiteral("ISTEK"), QStringLiteral("SIRANO"), id); // applied once, by one operator
         QSqlQuery q = store::prepare(db, QStringLiteral(
             "SELECT i.TUR, i.SIFRE, i.ONAYTARIHI, i.KULLANICINO, i.KULLANICIADI, k.KULLANICIADI "
             "FROM ISTEK i LEFT JOIN KULLANICI k ON k.SIRANO = i.KULLANICINO WHERE i.SIRANO = ?"));

@@ -29,7 +29,8 @@ struct OpenLine {
 };
 
 // The line the window names by its two numbers, when it is open and within the caller's accounts,
-// locked until the change is stored; nothing otherwise, so another dealer's line is a missing one.
+// locked with its order (whose totals a price change computes again) until the change is stored;
+// nothing otherwise, so another dealer's line is a missing one.
 std::optional<OpenLine> openLine(Call& c, QSqlDatabase& db)
 {
     const auth::ScopeCondition scope = auth::scopeCondition(*c.caller, QStringLiteral("O.CARINO"));

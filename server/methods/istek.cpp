@@ -116,7 +116,8 @@ int storeRequest(Call& c, mail::Kind kind)
     const QString password = kind == mail::PasswordKind && !typed.isEmpty() ? auth::hashPassword(typed) : text({});
     const QString konu = text(kind == mail::MailKind ? c.in.text("konu") : QString());
     return store::inTransaction(c.store, [&](QSqlDatabase& db) {
-        checkRate(db, who); // counted again under the write lock: concurrent requests see each other
+        mail::lockShares(db, who);
+        checkRate(db, who); // counted again under the shares' locks: concurrent requests see each other
 
         QSqlQuery q = store::prepare(db, QStringLiteral(
             "INSERT INTO ISTEK (TARIH, TUR, BILGISAYARID, CARINO, KULLANICINO, BASLIK, FIRMAADI, ADRES1, ADRES2, "

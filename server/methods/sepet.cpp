@@ -145,6 +145,17 @@ std::optional<LineRow> lineInScope(const QSqlDatabase& db, const auth::Principal
     return r;
 }
 
+// The account of a line within the caller's accounts, its row locked; nothing for another dealer's line
+// or none. The line itself may have left the basket (an order took it) while the lock was awaited.
+std::optional<int> lockLinesAccount(const QSqlDatabase& db, const auth::Principal& who, int sirano)
+{
+    const std::optional<LineRow> line = lineInScope(db, who, sirano);
+    if (!line)
+        return std::nullopt;
+    store::lockAccount(db, line->carino);
+    return line->carino;
+}
+
 void bindAmounts(QSqlQuery& q, const LineInput& l, const para::SatirTutarlari& a)
 {
     q.addBindValue(l.quantity);
@@ -187,6 +198,7 @@ void registerSepet(Dispatcher& d)
         if (c.caller->isRepresentative())
             representativeValues(c, l);
         store::inTransaction(c.store, [&](QSqlDatabase& db) {
+            store::lockAccount(db, carino); // a send of this basket sees the line whole or not at all
             const fiyat::Product p = productOrRefuse(db, carino, stokno);
             if (!c.caller->isRepresentative()) {
                 l.price = p.price;
@@ -224,6 +236,8 @@ void registerSepet(Dispatcher& d)
         if (c.caller->isRepresentative())
             representativeValues(c, l);
         const bool changed = store::inTransaction(c.store, [&](QSqlDatabase& db) {
+            // The line is read after the lock, so no other change of it comes between reading and writing.
+            store::lockAccount(db, carino);
             const std::optional<LineRow> line = lineInScope(db, *c.caller, sirano, carino);
             if (!line)
                 return false;
@@ -252,11 +266,13 @@ void registerSepet(Dispatcher& d)
         if (secim != 0 && secim != 1)
             throw CallError{400, QStringLiteral("Seçim 0 ya da 1 olmalıdır.")};
         store::inTransaction(c.store, [&](QSqlDatabase& db) {
-            if (!lineInScope(db, *c.caller, sirano))
+            const std::optional<int> account = lockLinesAccount(db, *c.caller, sirano);
+            if (!account)
                 return;
-            QSqlQuery q = store::prepare(db, QStringLiteral("UPDATE SEPET SET SEC = ? WHERE SIRANO = ?"));
+            QSqlQuery q = store::prepare(db, QStringLiteral("UPDATE SEPET SET SEC = ? WHERE SIRANO = ? AND CARINO = ?"));
             q.addBindValue(secim);
             q.addBindValue(sirano);
+            q.addBindValue(*account);
             store::exec(q);
         });
     });
@@ -264,12 +280,14 @@ void registerSepet(Dispatcher& d)
     d.handle("SepetSatirSil", [](Call& c) {
         const int sirano = c.in.integer("satirno");
         const bool deleted = store::inTransaction(c.store, [&](QSqlDatabase& db) {
-            if (!lineInScope(db, *c.caller, sirano))
+            const std::optional<int> account = lockLinesAccount(db, *c.caller, sirano);
+            if (!account)
                 return false;
-            QSqlQuery q = store::prepare(db, QStringLiteral("DELETE FROM SEPET WHERE SIRANO = ?"));
+            QSqlQuery q = store::prepare(db, QStringLiteral("DELETE FROM SEPET WHERE SIRANO = ? AND CARINO = ?"));
             q.addBindValue(sirano);
+            q.addBindValue(*account);
             store::exec(q);
-            return true;
+            return q.numRowsAffected() == 1;
         });
         c.out.integer(deleted ? 1 : 0);
     });
@@ -277,6 +295,7 @@ void registerSepet(Dispatcher& d)
     d.handle("SepetHepsiniSil", [](Call& c) {
         const int carino = c.in.record<TSonucBilgisi>("bilgi")->FCARINO;
         store::inTransaction(c.store, [&](QSqlDatabase& db) {
+            store::lockAccount(db, carino);
             QSqlQuery q = store::prepare(db, QStringLiteral("DELETE FROM SEPET WHERE CARINO = ?"));
             q.addBindValue(carino);
             store::exec(q);

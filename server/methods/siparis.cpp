@@ -151,16 +151,13 @@ QString sendKey(std::string_view header)
 }
 
 // The selected lines of the account's basket become one order and leave the basket. The account's
-// row is locked first, so that two sends for one dealer take turns and the second sees what the
-// first left. A send that repeats the key of an order already made (the answer to the first was
-// lost) is that order: true, and nothing more is written.
+// row is locked first, as every change of the basket locks it, so that the lines copied are the lines
+// deleted and a second send for the dealer sees what the first left. A send that repeats the key of an
+// order already made (the answer to the first was lost) is that order: true, and nothing more is written.
 bool saveOrder(Call& c, const Send& s)
 {
     return store::inTransaction(c.store, [&](QSqlDatabase& db) {
-        QSqlQuery lock = store::prepare(db, QStringLiteral("SELECT CARINO FROM CARI WHERE CARINO = ?") + store::forUpdate(c.store));
-        lock.addBindValue(s.carino);
-        store::exec(lock);
-        lock.finish();
+        store::lockAccount(db, s.carino);
         if (!s.key.isEmpty() &&
             exists(db, QStringLiteral("SELECT 1 FROM SIPARIS WHERE CARINO = ? AND GONDERIMANAHTARI = ?"), {s.carino, s.key}))
             return true;
@@ -207,7 +204,16 @@ bool saveOrder(Call& c, const Send& s)
         store::exec(lines);
         siparis::storeTotals(db, idno);
 
-        // Ordered and not yet delivered, per product.
+        // Ordered and not yet delivered, per product. Other dealers' sends raise the same products'
+        // figures: the rows are locked in product order first, so that two sends never wait for each
+        // other in a circle.
+        if (!c.store.isSqlite()) {
+            QSqlQuery products = store::prepare(db, QStringLiteral(
+                "SELECT 1 FROM STOK WHERE STOK_STOKNO IN (SELECT STOKNO FROM SIPARISSATIR WHERE IDNO = ?) ORDER BY STOK_STOKNO") +
+                store::forUpdate(c.store));
+            products.addBindValue(idno);
+            store::exec(products);
+        }
         QSqlQuery open = store::prepare(db, QStringLiteral(
             "UPDATE STOK SET ALINANSIPARIS = STOK.ALINANSIPARIS + A.MIKTAR FROM (SELECT STOKNO, SUM(KALAN) AS MIKTAR "
             "FROM SIPARISSATIR WHERE IDNO = ? GROUP BY STOKNO) A WHERE STOK.STOK_STOKNO = A.STOKNO"));

@@ -11,10 +11,12 @@
 #include <QUrlQuery>
 #include <QVariant>
 
+#include <algorithm>
 #include <atomic>
 #include <mutex>
 #include <set>
 #include <unordered_map>
+#include <vector>
 
 namespace store {
 
@@ -22,10 +24,6 @@ namespace {
 
 std::atomic<quint64> nextStoreId{1};
 std::atomic<quint64> nextThreadSerial{1};
-
-// The PostgreSQL advisory lock key that write transactions take in turn ("tezv"); advisory locks are
-// per database, so stores on other databases of the same server do not wait for each other.
-constexpr qint64 kWriteLock = 0x74657a76;
 
 // SQLite per connection: how much of the database file may be mapped into memory (the map is the
 // system's page cache, shared by all connections, not memory of each), and the page cache for what
@@ -299,15 +297,6 @@ void Store::beginTransaction(QSqlDatabase& db)
     } else {
         if (!db.transaction())
             throw StoreError(QStringLiteral("İşlem başlatılamadı: %1").arg(driverText(db.lastError())));
-        // PostgreSQL would let two such transactions read the same row and both write it, losing one
-        // update; a lock of the database that the transaction holds until it ends makes writers take
-        // turns as they do on SQLite.
-        QSqlQuery q(db);
-        if (!q.exec(QStringLiteral("SELECT pg_advisory_xact_lock(%1)").arg(kWriteLock))) {
-            const QString text = driverText(q.lastError());
-            db.rollback();
-            throw StoreError(QStringLiteral("İşlem başlatılamadı: %1").arg(text));
-        }
     }
 }
 
@@ -368,6 +357,7 @@ void Store::migrate()
             continue;
         try {
             inTransaction(*this, [&](QSqlDatabase& tx) {
+                lockKeys(tx, {QStringLiteral("şema")}); // servers starting together migrate one at a time
                 if (versionOf(tx) >= m.version)
                     return; // another server applied it while we waited for the lock
                 for (const char* statement : m.statements)
@@ -393,7 +383,54 @@ void Store::migrate()
 
 // ---- helpers ----
 
-QString forUpdate(const Store& s) { return s.isSqlite() ? QString() : QStringLiteral(" FOR UPDATE"); }
+QString forUpdate(const Store& s) { return s.isSqlite() ? QString() : QStringLiteral(" FOR NO KEY UPDATE"); }
+
+namespace {
+
+bool onSqlite(const QSqlDatabase& db) { return db.driverName() == QLatin1String("QSQLITE"); }
+
+// A key's advisory lock number: the same in every server process (FNV-1a of its UTF-8).
+qint64 lockNumber(const QString& key)
+{
+    quint64 h = 14695981039346656037ull;
+    for (const char ch : key.toUtf8()) {
+        h ^= quint8(ch);
+        h *= 1099511628211ull;
+    }
+    return qint64(h);
+}
+
+} // namespace
+
+void lockRow(const QSqlDatabase& db, const QString& table, const QString& keyColumn, int value)
+{
+    if (onSqlite(db))
+        return;
+    QSqlQuery& q = cachedQuery(db, QStringLiteral("SELECT 1 FROM %1 WHERE %2 = ? FOR NO KEY UPDATE").arg(table, keyColumn));
+    q.bindValue(0, value);
+    exec(q);
+    q.finish();
+}
+
+void lockAccount(const QSqlDatabase& db, int carino) { lockRow(db, QStringLiteral("CARI"), QStringLiteral("CARINO"), carino); }
+
+void lockKeys(const QSqlDatabase& db, const QStringList& keys)
+{
+    if (onSqlite(db))
+        return;
+    // In ascending order, so that two transactions sharing two keys do not each hold one and wait for the other.
+    std::vector<qint64> numbers;
+    for (const QString& k : keys)
+        numbers.push_back(lockNumber(k));
+    std::sort(numbers.begin(), numbers.end());
+    numbers.erase(std::unique(numbers.begin(), numbers.end()), numbers.end());
+    QSqlQuery& q = cachedQuery(db, QStringLiteral("SELECT pg_advisory_xact_lock(?)"));
+    for (const qint64 n : numbers) {
+        q.bindValue(0, n);
+        exec(q);
+        q.finish();
+    }
+}
 
 QSqlQuery prepare(const QSqlDatabase& db, const QString& sql)
 {

@@ -6,6 +6,7 @@
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QString>
+#include <QStringList>
 
 #include <string_view>
 
@@ -46,9 +47,10 @@ public:
     bool isSqlite() const;
     QString url() const;
 
-    // Starts a transaction that will write: on SQLite it takes the write lock at once, so that a
-    // transaction that reads before it writes waits for other writers instead of failing as busy; on
-    // PostgreSQL it takes a lock all such transactions share, so they run one after another too.
+    // Starts a transaction that will write. On SQLite it takes the write lock at once, so that a
+    // transaction that reads before it writes waits for other writers instead of failing as busy. On
+    // PostgreSQL writers run side by side: each locks the rows it reads and then changes (lockAccount,
+    // lockRow, forUpdate) or names the keys it counts under (lockKeys).
     void beginTransaction(QSqlDatabase& db);
     // After rows were inserted with explicit keys: moves PostgreSQL's key sequences past them.
     void syncKeySequences(QSqlDatabase& db);
@@ -80,9 +82,21 @@ template <class Fn> auto inTransaction(Store& s, Fn&& fn)
     }
 }
 
-// Ends a SELECT inside a write transaction so that the rows it reads stay locked until the transaction
-// ends: " FOR UPDATE" on PostgreSQL; nothing on SQLite, whose write transaction holds the whole file.
+// Locks of a write transaction on PostgreSQL, held until it ends. On SQLite they do nothing: its write
+// transaction holds the whole file. A transaction takes the account's row first, then other rows, and
+// products' rows last, in product order, so two writers never wait for each other in a circle.
+//
+// Ends a SELECT so that the rows it reads stay locked: " FOR NO KEY UPDATE", which still lets other
+// transactions insert rows that refer to them.
 QString forUpdate(const Store& s);
+// The row of table whose key column holds value (FOR NO KEY UPDATE); nothing when there is none.
+void lockRow(const QSqlDatabase& db, const QString& table, const QString& keyColumn, int value);
+// The dealer's row (CARI): every write to an account's basket or orders takes it first, so one dealer's
+// writes take turns while other dealers' go on at the same time.
+void lockAccount(const QSqlDatabase& db, int carino);
+// Named keys, for counts that have no row of their own (sign-in attempts per address, requests per
+// user and address): a transaction-level advisory lock per key.
+void lockKeys(const QSqlDatabase& db, const QStringList& keys);
 
 // Statement helpers that turn a driver failure into a StoreError carrying the driver's text.
 QSqlQuery prepare(const QSqlDatabase& db, const QString& sql);

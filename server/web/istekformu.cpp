@@ -114,6 +114,7 @@ void storeForm(const WebContext& context, HttpRequest& req, const std::string& p
         QString refused;
         try {
             store::inTransaction(store, [&](QSqlDatabase& db) {
+                mail::lockShares(db, mail::Sender{std::nullopt, peer});
                 refused = mail::rateRefusal(db, mail::Sender{std::nullopt, peer});
                 if (!refused.isEmpty())
                     return;

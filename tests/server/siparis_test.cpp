@@ -321,7 +321,7 @@ TEST_F(Siparis, RepeatsOfOneConfirmationMakeOneOrder)
 }
 
 // On PostgreSQL a send takes the account's row lock before it reads the basket, so it waits for
-// whoever holds that row rather than relying on the store's one-writer-at-a-time lock alone.
+// whoever holds that row: every change of the dealer's basket.
 TEST_F(Siparis, ASendWaitsForTheAccountsRowLock)
 {
     if (testdb::chosenEngine() != testdb::Engine::Postgresql)
@@ -330,8 +330,7 @@ TEST_F(Siparis, ASendWaitsForTheAccountsRowLock)
     const int orderCount = orders(ktest::kDealer);
     const std::string body = srvtest::parameters({ktest::session(dealer, ktest::kDealer), ktest::kDealer, 1, 2, QStringLiteral("Kilit"),
                                           dealer.user, 4});
-    // A plain transaction of the test's own locks the row without the store's shared write lock, and
-    // weaker than FOR UPDATE, so that the order's own key checks on the account do not wait for it.
+    // A plain transaction of the test's own locks the row as the basket's changes do.
     QSqlDatabase db = server->store().db();
     ASSERT_TRUE(db.transaction());
     store::exec(db, QStringLiteral("SELECT CARINO FROM CARI WHERE CARINO = %1 FOR NO KEY UPDATE").arg(ktest::kDealer));

@@ -148,8 +148,9 @@ TEST(StoreTransaction, KeepsAllOrNothing)
     EXPECT_EQ(scalar(s, QStringLiteral("SELECT ADI FROM SATICI")).toString(), QStringLiteral("Tam"));
 }
 
-// Six threads each add one to a counter 25 times, reading it before writing it: a transaction that
-// did not hold the write lock from its start would fail as busy or lose an update.
+// Six threads each add one to a counter 25 times, reading it before writing it: on SQLite a transaction
+// that did not hold the write lock from its start would fail as busy or lose an update; on PostgreSQL
+// one that did not lock the row it read (store::forUpdate) would lose updates.
 TEST(StoreThreads, EachThreadWritesOnItsOwnConnection)
 {
     TempStore t;
@@ -166,8 +167,9 @@ TEST(StoreThreads, EachThreadWritesOnItsOwnConnection)
         pool.emplace_back([&] {
             try {
                 for (int n = 0; n < rounds; ++n)
-                    store::inTransaction(s, [](QSqlDatabase& db) {
-                        QSqlQuery r = store::exec(db, QStringLiteral("SELECT DEGER FROM AYAR WHERE ANAHTAR = 'SAYAC'"));
+                    store::inTransaction(s, [&s](QSqlDatabase& db) {
+                        QSqlQuery r = store::exec(db, QStringLiteral("SELECT DEGER FROM AYAR WHERE ANAHTAR = 'SAYAC'") +
+                                                          store::forUpdate(s));
                         const int v = r.next() ? r.value(0).toInt() : -1000;
                         QSqlQuery w = store::prepare(db, QStringLiteral("UPDATE AYAR SET DEGER = ? WHERE ANAHTAR = 'SAYAC'"));
                         w.addBindValue(QString::number(v + 1));
