@@ -3,7 +3,7 @@
 // server process stopped in the middle) and by the scale run (figures per kind of call).
 //
 //   tezval-yuk --adres HOST:PORT --hesaplar FILE [--tls] [--ca PEM] [--istemci N] [--sure SN]
-//              [--sertifika-denetimi]
+//              [--yazma] [--sertifika-denetimi]
 //
 // FILE has one dealer a line: WORKSTATION USER PASSWORD. Client i signs in as line i modulo their
 // count. Each client keeps one connection open, as a dealer's program does during a burst of work, and
@@ -11,6 +11,10 @@
 // makes one more call, which must succeed. The last line reads
 //   toplam: cagri=N hata=N son-cagri-hatasi=N siparis=N sn=S cagri/sn=R p99-ms=P
 // and the exit status is 0 when the run was made (the caller judges the counts).
+//
+// --yazma makes the mix write-heavy: after one search for products, each round adds a line, changes
+// the quantity of a line already in the basket and reads the basket, and every third round sends the
+// basket as an order.
 //
 // --sertifika-denetimi only opens one connection and prints what happened: "acildi" or the error text.
 #include "figures.h"
@@ -45,6 +49,7 @@ struct Settings {
     int clients = 8;
     double seconds = 10;
     bool certificateCheck = false;
+    bool writes = false;
 };
 
 [[noreturn]] void usage(const char* why)
@@ -75,6 +80,8 @@ Settings parse(const QStringList& args)
             s.clients = std::max(1, value().toInt());
         } else if (a == QLatin1String("--sure")) {
             s.seconds = std::max(0.5, value().toDouble());
+        } else if (a == QLatin1String("--yazma")) {
+            s.writes = true;
         } else if (a == QLatin1String("--sertifika-denetimi")) {
             s.certificateCheck = true;
         } else if (a == QLatin1String("--hesaplar")) {
@@ -107,8 +114,8 @@ std::unique_ptr<kit::Connection> connection(const Settings& s)
     return c;
 }
 
-enum Kind { SignIn, Search, Add, Basket, Select, Order, KindCount };
-const char* const kKindNames[KindCount] = {"giris", "arama", "sepete-ekle", "sepet", "secim", "siparis"};
+enum Kind { SignIn, Search, Add, Change, Basket, Select, Order, KindCount };
+const char* const kKindNames[KindCount] = {"giris", "arama", "sepete-ekle", "sepet-degistir", "sepet", "secim", "siparis"};
 
 struct Figures {
     std::vector<double> ms[KindCount];
@@ -131,18 +138,25 @@ public:
                                         QStringLiteral("triger"), QStringLiteral("FB"), QStringLiteral("amortisör"),
                                         QStringLiteral("polen")};
         int round = index_;
+        std::vector<int> products; // the write-heavy mix's products, from one search
         while (Clock::now() < until) {
             if (!signedIn_ || round % 40 == 0)
                 timed(mine, SignIn, [&] { signIn(); });
             if (!signedIn_)
                 continue;
             int stokno = 0;
-            timed(mine, Search, [&] {
-                const wire::Table t = proxy().StokAraGetir(texts[round % std::size(texts)], record());
-                const int col = t.columnIndex(QStringLiteral("STOK_STOKNO"));
-                if (t.rowCount() > 0 && col >= 0)
-                    stokno = t.value(round % std::min(t.rowCount(), 20), QStringLiteral("STOK_STOKNO")).toInt();
-            });
+            if (s_.writes && !products.empty()) {
+                stokno = products[std::size_t(round) % products.size()];
+            } else {
+                timed(mine, Search, [&] {
+                    const wire::Table t = proxy().StokAraGetir(texts[round % std::size(texts)], record());
+                    const int col = t.columnIndex(QStringLiteral("STOK_STOKNO"));
+                    if (t.rowCount() > 0 && col >= 0)
+                        stokno = t.value(round % std::min(t.rowCount(), 20), QStringLiteral("STOK_STOKNO")).toInt();
+                    for (int r = 0; s_.writes && col >= 0 && r < t.rowCount(); ++r)
+                        products.push_back(t.value(r, QStringLiteral("STOK_STOKNO")).toInt());
+                });
+            }
             if (stokno > 0)
                 timed(mine, Add, [&] {
                     if (proxy().SepetEkle2(record(), carino_, stokno, QString(), QString(), 1 + round % 3, 20, 0, 0, user_, 0,
@@ -155,7 +169,17 @@ public:
                 for (int r = 0; r < t.rowCount(); ++r)
                     lines.push_back(t.value(r, QStringLiteral("SIRANO")).toInt());
             });
-            if (round % 6 == 5 && !lines.empty() && teslim_ > 0) {
+            if (s_.writes && !lines.empty())
+                timed(mine, Change, [&] {
+                    const int line = lines[std::size_t(round) % lines.size()];
+                    // 0: another client of the same dealer has just sent the line as an order.
+                    const int changed = proxy().SepetGuncelle2(record(), carino_, 0, QString(), QString(), 1 + round % 5, 20,
+                                                               0, 0, user_, line, 0, 0, 0);
+                    if (changed != 0 && changed != 1)
+                        throw std::runtime_error("SepetGuncelle2 answered neither 1 nor 0");
+                });
+            const int orderEvery = s_.writes ? 3 : 6;
+            if (round % orderEvery == orderEvery - 1 && !lines.empty() && teslim_ > 0) {
                 for (const int line : lines)
                     timed(mine, Select, [&] { proxy().SepetSecimGuncelle(line, 1); });
                 timed(mine, Order, [&] {

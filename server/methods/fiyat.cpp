@@ -13,14 +13,22 @@ QString joins()
 {
     return QStringLiteral(
         " LEFT JOIN CARI FC ON FC.CARINO = ?"
-        " LEFT JOIN FIYATLISTESATIR FL ON FL.LISTENO = FC.LISTENO AND FL.STOK_STOKNO = S.STOK_STOKNO"
         " LEFT JOIN CARIINDIRIM FG ON FG.CARINO = FC.CARINO AND FG.ANAGRUP = S.ANAGRUP"
         " LEFT JOIN CARIINDIRIM FD ON FD.CARINO = FC.CARINO AND FD.ANAGRUP = ''");
 }
 
+// A lookup by the price list's key for each product shown. As a join, PostgreSQL's one plan for the
+// search (made for any number of matches) hashed the whole price list on every search: 60,000 rows
+// read for a search that shows 26 products.
+QString listPrice()
+{
+    return QStringLiteral("COALESCE((SELECT FL.FIYAT FROM FIYATLISTESATIR FL WHERE FL.LISTENO = FC.LISTENO "
+                          "AND FL.STOK_STOKNO = S.STOK_STOKNO), S.LISTEFIYAT1)");
+}
+
 QString priceExpression()
 {
-    return QStringLiteral("CASE WHEN S.K > 0 THEN S.KAMPFIYAT ELSE COALESCE(FL.FIYAT, S.LISTEFIYAT1) END");
+    return QStringLiteral("CASE WHEN S.K > 0 THEN S.KAMPFIYAT ELSE %1 END").arg(listPrice());
 }
 
 QString rateExpression(int n)

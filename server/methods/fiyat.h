@@ -8,9 +8,11 @@
 
 namespace srv::fiyat {
 
-// Joins on the products of alias S that bring the dealer's price list and discount rows; binds one
+// Joins on the products of alias S that bring the dealer's account and discount rows; binds one
 // value, the dealer's account number.
 QString joins();
+// The price of S in the dealer's price list, else the product's list price; needs joins().
+QString listPrice();
 // The dealer's unit price of S: a campaign product's campaign price, else the price of the dealer's
 // list, else the product's list price.
 QString priceExpression();

@@ -94,20 +94,20 @@ void writeLines(Call& c, const QString& where, const QVariantList& values, const
 void storeTotals(QSqlDatabase& db, int idno)
 {
     // In the order the order details read the lines, so the window's totals are the header's.
-    QSqlQuery lines = store::prepare(db, QStringLiteral(
+    QSqlQuery& lines = store::cachedQuery(db, QStringLiteral(
         "SELECT TUTAR, INDIRIMTUTAR, VERGITUTARI FROM SIPARISSATIR WHERE IDNO = ? ORDER BY SIRANO"));
-    lines.addBindValue(idno);
+    lines.bindValue(0, idno);
     store::exec(lines);
     para::Toplayici toplayici;
     while (lines.next())
         toplayici.ekle(lines.value(0).toDouble(), lines.value(1).toDouble(), lines.value(2).toDouble());
     lines.finish();
     const para::Toplamlar t = toplayici.sonuc();
-    QSqlQuery u = store::prepare(db, QStringLiteral("UPDATE SIPARIS SET TUTAR = ?, NETTUTAR = ?, VERGI = ? WHERE IDNO = ?"));
-    u.addBindValue(t.toplam);
-    u.addBindValue(t.net);
-    u.addBindValue(t.vergi);
-    u.addBindValue(idno);
+    QSqlQuery& u = store::cachedQuery(db, QStringLiteral("UPDATE SIPARIS SET TUTAR = ?, NETTUTAR = ?, VERGI = ? WHERE IDNO = ?"));
+    u.bindValue(0, t.toplam);
+    u.bindValue(1, t.net);
+    u.bindValue(2, t.vergi);
+    u.bindValue(3, idno);
     store::exec(u);
 }
 
@@ -189,8 +189,10 @@ bool saveOrder(Call& c, const Send& s)
         const int idno = head.value(0).toInt();
         head.finish();
 
-        // The lines keep the prices and amounts the basket showed; the open balance is all of it.
-        QSqlQuery lines = store::prepare(db, QStringLiteral(
+        // The lines keep the prices and amounts the basket showed; the open balance is all of it. All
+        // lines go in one statement, and every statement of the lines is prepared once per connection:
+        // preparing and releasing them on each order cost PostgreSQL two more round trips and a plan each.
+        QSqlQuery& lines = store::cachedQuery(db, QStringLiteral(
             "INSERT INTO SIPARISSATIR (IDNO, SEPETSIRANO, STOKNO, BARKOD, STOKADI, MIKTAR, TESLIMEDILEN, KALAN, ILKFIYAT, "
             "BIRIMFIYAT, INDIRIMORANI1, INDIRIMORANI2, INDIRIMORANI3, INDIRIMORANI4, KDV, KUR, KURTL, TUTAR, "
             "INDIRIMTUTAR, NETBIRIMFIYAT, NETTUTAR, VERGITUTARI, KDVLITUTAR, K, VERENIDNO, VEREN, VERILISTARIHI, ACIKLAMA) "
@@ -198,9 +200,9 @@ bool saveOrder(Call& c, const Send& s)
             "INDIRIMORANI2, INDIRIMORANI3, INDIRIMORANI4, KDV, KUR, KURTL, TUTAR, INDIRIMTUTAR, NETBIRIMFIYAT, NETTUTAR, "
             "VERGITUTARI, KDVLITUTAR, K, VERENIDNO, VEREN, ?, ACIKLAMA FROM SEPET WHERE CARINO = ? AND SEC = 1 "
             "ORDER BY SIRANO"));
-        lines.addBindValue(idno);
-        lines.addBindValue(store::timeText(now));
-        lines.addBindValue(s.carino);
+        lines.bindValue(0, idno);
+        lines.bindValue(1, store::timeText(now));
+        lines.bindValue(2, s.carino);
         store::exec(lines);
         siparis::storeTotals(db, idno);
 
@@ -208,20 +210,20 @@ bool saveOrder(Call& c, const Send& s)
         // figures: the rows are locked in product order first, so that two sends never wait for each
         // other in a circle.
         if (!c.store.isSqlite()) {
-            QSqlQuery products = store::prepare(db, QStringLiteral(
+            QSqlQuery& products = store::cachedQuery(db, QStringLiteral(
                 "SELECT 1 FROM STOK WHERE STOK_STOKNO IN (SELECT STOKNO FROM SIPARISSATIR WHERE IDNO = ?) ORDER BY STOK_STOKNO") +
                 store::forUpdate(c.store));
-            products.addBindValue(idno);
+            products.bindValue(0, idno);
             store::exec(products);
         }
-        QSqlQuery open = store::prepare(db, QStringLiteral(
+        QSqlQuery& open = store::cachedQuery(db, QStringLiteral(
             "UPDATE STOK SET ALINANSIPARIS = STOK.ALINANSIPARIS + A.MIKTAR FROM (SELECT STOKNO, SUM(KALAN) AS MIKTAR "
             "FROM SIPARISSATIR WHERE IDNO = ? GROUP BY STOKNO) A WHERE STOK.STOK_STOKNO = A.STOKNO"));
-        open.addBindValue(idno);
+        open.bindValue(0, idno);
         store::exec(open);
 
-        QSqlQuery gone = store::prepare(db, QStringLiteral("DELETE FROM SEPET WHERE CARINO = ? AND SEC = 1"));
-        gone.addBindValue(s.carino);
+        QSqlQuery& gone = store::cachedQuery(db, QStringLiteral("DELETE FROM SEPET WHERE CARINO = ? AND SEC = 1"));
+        gone.bindValue(0, s.carino);
         store::exec(gone);
         c.log(QStringLiteral("sipariş %1 cari %2").arg(idno).arg(s.carino));
         return true;

@@ -17,7 +17,7 @@
 
 #include <algorithm>
 #include <cmath>
-#include <map>
+#include <functional>
 #include <vector>
 
 namespace srv {
@@ -28,8 +28,6 @@ using wire::Type;
 
 // A shipped order keeps its dealer in the "Sevk Edilen" list this many days; older ones are history.
 constexpr int kSevkGun = 30;
-// The most dealers one statement of the list reads; ids beyond the list are padded with 0.
-constexpr int kParca = 64;
 
 void requireRepresentative(const Call& c)
 {
@@ -43,11 +41,20 @@ void requireRepresentative(const Call& c)
 }
 
 // The caller's own account and the active accounts it represents.
-QString scopeSql() { return QStringLiteral("C.AKTIF = 1 AND (C.CARINO = ? OR C.SATICINO = ?)"); }
+QString scopeSql(const QString& alias = QStringLiteral("C"))
+{
+    return QStringLiteral("%1.AKTIF = 1 AND (%1.CARINO = ? OR %1.SATICINO = ?)").arg(alias);
+}
 void bindScope(QSqlQuery& q, const auth::Principal& p)
 {
     q.addBindValue(p.account);
     q.addBindValue(p.representative);
+}
+
+// What a search of the dealers compares, folded in code.
+QString searchedText()
+{
+    return QStringLiteral("C.CARIKOD || ' ' || C.CARIADI || ' ' || C.YETKILI || ' ' || C.ILCE || ' ' || C.IL || ' ' || C.OZELKOD");
 }
 
 QString sevkSiniri() { return store::dateText(QDate::currentDate().addDays(-kSevkGun)); }
@@ -72,112 +79,149 @@ const std::vector<wire::Column>& cariColumns()
     return c;
 }
 
-// The rows of the dealers list for the given accounts, in the given order: contact data, balance with
-// its debit/credit marker, basket lines and orders per state.
-void writeDealers(Call& c, const std::vector<int>& ids)
+// Which of the caller's dealers a list shows, as a condition on the dealer's row under a given alias
+// and the values of its placeholders; no text for all of them.
+struct Dealers {
+    std::function<QString(const QString& alias)> condition;
+    QVariantList values;
+};
+
+// The dealers among the given accounts: one placeholder for any number of them.
+Dealers accountsOf(bool sqlite, const std::vector<int>& ids)
 {
-    QString marks;
-    for (int i = 0; i < kParca; ++i)
-        marks += i ? QStringLiteral(", ?") : QStringLiteral("?");
-    QString states;
-    for (int durum = 1; durum <= 6; ++durum)
-        states += QStringLiteral(", (SELECT COUNT(*) FROM SIPARIS O WHERE O.CARINO = C.CARINO AND O.DURUM = %1%2)")
-                      .arg(durum)
-                      .arg(durum == 6 ? QStringLiteral(" AND O.TARIH >= ?") : QString());
-    QSqlQuery& q = store::cachedQuery(c.store.db(), QStringLiteral(
-        "SELECT C.CARINO, C.CARIKOD, C.CARIADI, COALESCE(S.ADI, ''), "
-        "(SELECT COALESCE(SUM(H.BORC), 0) - COALESCE(SUM(H.ALACAK), 0) FROM CARIHAREKET H WHERE H.CARINO = C.CARINO), "
-        "(SELECT COUNT(*) FROM SEPET B WHERE B.CARINO = C.CARINO)") + states + QStringLiteral(
+    QStringList numbers;
+    for (int id : ids)
+        numbers << QString::number(id);
+    const QString list = numbers.join(u',');
+    if (sqlite)
+        return {[](const QString& a) -> QString { return a + QStringLiteral(".CARINO IN (SELECT value FROM json_each(?))"); },
+                {QStringLiteral("[%1]").arg(list)}};
+    return {[](const QString& a) -> QString { return a + QStringLiteral(".CARINO = ANY (CAST(? AS INTEGER[]))"); },
+            {QStringLiteral("{%1}").arg(list)}};
+}
+
+// The dealers list in one statement: contact data, balance, basket lines and orders per state of
+// the caller's dealers that `which` keeps, by name.
+//
+// Both engines gather the figures in the statement. PostgreSQL does it in one grouped pass per table
+// over the listed dealers: a subquery per dealer ran there as 8 subplans a dealer, each scanning the
+// small basket and order tables (0.6 s for 2,000 dealers against 25 ms grouped). SQLite runs a
+// subquery per dealer as an index seek in its own process, which costs it less than grouping the
+// statement rows through a temporary index (18 ms against 46 ms for 2,000 dealers).
+QString dealersSql(bool sqlite, const Dealers& which)
+{
+    const auto listed = [&](const QString& alias) -> QString {
+        return scopeSql(alias) +
+               (which.condition ? QStringLiteral(" AND ") + which.condition(alias) : QString());
+    };
+    QString figures, joins;
+    if (sqlite) {
+        figures = QStringLiteral(
+            "(SELECT COALESCE(SUM(H.BORC), 0) - COALESCE(SUM(H.ALACAK), 0) FROM CARIHAREKET H WHERE H.CARINO = C.CARINO), "
+            "(SELECT COUNT(*) FROM SEPET B WHERE B.CARINO = C.CARINO)");
+        for (int durum = 1; durum <= 6; ++durum)
+            figures += QStringLiteral(", (SELECT COUNT(*) FROM SIPARIS O WHERE O.CARINO = C.CARINO AND O.DURUM = %1%2)")
+                           .arg(durum)
+                           .arg(durum == 6 ? QStringLiteral(" AND O.TARIH >= ?") : QString());
+    } else {
+        // X is the dealer a grouped row belongs to.
+        figures = QStringLiteral("COALESCE(H.BAKIYE, 0), COALESCE(B.SAYI, 0)");
+        QString states;
+        for (int durum = 1; durum <= 6; ++durum) {
+            figures += QStringLiteral(", COALESCE(O.D%1, 0)").arg(durum);
+            states += QStringLiteral(", SUM(CASE WHEN O.DURUM = %1%2 THEN 1 ELSE 0 END) AS D%1")
+                          .arg(durum)
+                          .arg(durum == 6 ? QStringLiteral(" AND O.TARIH >= ?") : QString());
+        }
+        const QString x = listed(QStringLiteral("X"));
+        joins = QStringLiteral(" LEFT JOIN (SELECT H.CARINO, SUM(H.BORC) - SUM(H.ALACAK) AS BAKIYE FROM CARIHAREKET H "
+                               "JOIN CARI X ON X.CARINO = H.CARINO WHERE ") + x +
+                QStringLiteral(" GROUP BY H.CARINO) H ON H.CARINO = C.CARINO LEFT JOIN (SELECT B.CARINO, COUNT(*) AS SAYI "
+                               "FROM SEPET B JOIN CARI X ON X.CARINO = B.CARINO WHERE ") + x +
+                QStringLiteral(" GROUP BY B.CARINO) B ON B.CARINO = C.CARINO LEFT JOIN (SELECT O.CARINO") + states +
+                QStringLiteral(" FROM SIPARIS O JOIN CARI X ON X.CARINO = O.CARINO WHERE ") + x +
+                QStringLiteral(" GROUP BY O.CARINO) O ON O.CARINO = C.CARINO");
+    }
+    return QStringLiteral("SELECT C.CARINO, C.CARIKOD, C.CARIADI, COALESCE(S.ADI, ''), ") + figures + QStringLiteral(
         ", C.OZELKOD, C.KOD1, C.KOD2, C.KOD3, C.KOD4, C.KOD5, C.TEL1, C.TEL2, C.ILCE, C.IL, C.GSM, C.YETKILI, "
         "COALESCE(I.IND1, 0), C.VADE, C.VADEKONTROLGUN, C.VADEKONTROLAY, C.VERGIDAIRESI, C.VERGINO, C.ADRES1, "
         "C.ADRES2, C.ANAGRUP, C.ALTGRUP, C.FAX1, C.FAX2, C.EMAIL "
         "FROM CARI C LEFT JOIN SATICI S ON S.SATICINO = C.SATICINO "
-        "LEFT JOIN CARIINDIRIM I ON I.CARINO = C.CARINO AND I.ANAGRUP = '' WHERE C.CARINO IN (") + marks + u')');
-    std::map<int, std::size_t> rank;
-    for (std::size_t i = 0; i < ids.size(); ++i)
-        rank.emplace(ids[i], i);
-    std::vector<std::vector<QVariant>> rows(ids.size());
-    const QString sinir = sevkSiniri();
-    for (std::size_t from = 0; from < ids.size(); from += kParca) {
-        q.bindValue(0, sinir);
-        for (int i = 0; i < kParca; ++i)
-            q.bindValue(1 + i, from + std::size_t(i) < ids.size() ? ids[from + std::size_t(i)] : 0);
-        store::exec(q);
-        const int count = q.record().count();
-        while (q.next()) {
-            std::vector<QVariant>& row = rows[rank.at(q.value(0).toInt())];
-            row.reserve(cariColumns().size());
-            for (int col = 0; col < 5; ++col)
-                row.push_back(q.value(col));
-            const double bakiye = para::Yuvarla(q.value(4).toDouble());
-            row[4] = bakiye;
-            // B: the dealer owes; A: the dealer is owed.
-            row.push_back(bakiye > 0 ? QStringLiteral("B") : bakiye < 0 ? QStringLiteral("A") : QStringLiteral(""));
-            for (int col = 5; col < count; ++col)
-                row.push_back(q.value(col));
-        }
-        q.finish();
+        "LEFT JOIN CARIINDIRIM I ON I.CARINO = C.CARINO AND I.ANAGRUP = ''") + joins + QStringLiteral(" WHERE ") +
+        listed(QStringLiteral("C")) + QStringLiteral(" ORDER BY C.CARIADI, C.CARINO");
+}
+
+// The rows of the dealers list, with the debit/credit marker of each balance.
+void writeDealers(Call& c, const Dealers& which)
+{
+    const bool sqlite = c.store.isSqlite();
+    QSqlQuery& q = store::cachedQuery(c.store.db(), dealersSql(sqlite, which));
+    const auto bindListed = [&] {
+        bindScope(q, *c.caller);
+        for (const QVariant& v : which.values)
+            q.addBindValue(v);
+    };
+    if (!sqlite) {
+        bindListed();
+        bindListed();
     }
+    q.addBindValue(sevkSiniri());
+    if (!sqlite)
+        bindListed();
+    bindListed();
+    store::exec(q);
+
     const auto& cols = cariColumns();
+    const int count = int(cols.size()) - 1; // the query has every column but the marker
     c.out.beginTable(cols);
-    for (const auto& row : rows) {
-        if (row.size() != cols.size())
-            continue; // deleted between the two statements
+    while (q.next()) {
         c.out.beginRow();
-        for (std::size_t i = 0; i < cols.size(); ++i)
-            writeCell(c.out, row[i], cols[i]);
+        for (int col = 0; col < 4; ++col)
+            writeCell(c.out, q.value(col), cols[std::size_t(col)]);
+        const double bakiye = para::Yuvarla(q.value(4).toDouble());
+        writeCell(c.out, bakiye, cols[4]);
+        // B: the dealer owes; A: the dealer is owed.
+        writeCell(c.out, bakiye > 0 ? QStringLiteral("B") : bakiye < 0 ? QStringLiteral("A") : QString(), cols[5]);
+        for (int col = 5; col < count; ++col)
+            writeCell(c.out, q.value(col), cols[std::size_t(col) + 1]);
         c.out.endRow();
     }
+    q.finish();
     c.out.endTable();
 }
 
-// All words of the search must appear in the dealer's code, name, contact, place or special code;
-// compared in the catalogue's folded capitals, so "ı", "i" and "İ" find each other.
-std::vector<int> search(Call& c, const QString& aranan)
-{
-    const QStringList words = store::searchKey(aranan).split(u' ', Qt::SkipEmptyParts);
-    QSqlQuery& q = store::cachedQuery(c.store.db(), QStringLiteral(
-        "SELECT C.CARINO, C.CARIKOD || ' ' || C.CARIADI || ' ' || C.YETKILI || ' ' || C.ILCE || ' ' || C.IL || ' ' || "
-        "C.OZELKOD FROM CARI C WHERE ") + scopeSql() + QStringLiteral(" ORDER BY C.CARIADI, C.CARINO"));
-    bindScope(q, *c.caller);
-    store::exec(q);
-    std::vector<int> ids;
-    while (q.next()) {
-        if (!words.isEmpty()) {
-            const QString key = store::searchKey(q.value(1).toString());
-            if (!std::all_of(words.begin(), words.end(), [&](const QString& w) { return key.contains(w); }))
-                continue;
-        }
-        ids.push_back(q.value(0).toInt());
-    }
-    q.finish();
-    return ids;
-}
-
-// The condition a dealer meets to be on list n: 1 basket lines, 2 to 7 orders in state n - 1.
-QString listCondition(int n)
+// The condition a dealer (under alias) meets to be on list n: 1 basket lines, 2 to 7 orders in
+// state n - 1.
+QString listCondition(int n, const QString& alias = QStringLiteral("C"))
 {
     if (n == 1)
-        return QStringLiteral("EXISTS (SELECT 1 FROM SEPET B WHERE B.CARINO = C.CARINO)");
-    return QStringLiteral("EXISTS (SELECT 1 FROM SIPARIS O WHERE O.CARINO = C.CARINO AND O.DURUM = %1%2)")
+        return QStringLiteral("EXISTS (SELECT 1 FROM SEPET B WHERE B.CARINO = %1.CARINO)").arg(alias);
+    return QStringLiteral("EXISTS (SELECT 1 FROM SIPARIS O WHERE O.CARINO = %1.CARINO AND O.DURUM = %2%3)")
+        .arg(alias)
         .arg(n - 1)
         .arg(n == 7 ? QStringLiteral(" AND O.TARIH >= ?") : QString());
 }
 
-std::vector<int> listOf(Call& c, int n)
+// The caller's dealers whose code, name, contact, place or special code hold every word of the
+// search, compared in the catalogue's folded capitals, so "ı", "i" and "İ" find each other; all of
+// them for no words.
+Dealers matching(Call& c, const QString& aranan)
 {
-    QSqlQuery& q = store::cachedQuery(c.store.db(), QStringLiteral("SELECT C.CARINO FROM CARI C WHERE ") + scopeSql() +
-                                                        QStringLiteral(" AND ") + listCondition(n) +
-                                                        QStringLiteral(" ORDER BY C.CARIADI, C.CARINO"));
+    const QStringList words = store::searchKey(aranan).split(u' ', Qt::SkipEmptyParts);
+    if (words.isEmpty())
+        return {};
+    QSqlQuery& q = store::cachedQuery(c.store.db(), QStringLiteral("SELECT C.CARINO, ") + searchedText() +
+                                                        QStringLiteral(" FROM CARI C WHERE ") + scopeSql());
     bindScope(q, *c.caller);
-    if (n == 7)
-        q.addBindValue(sevkSiniri());
     store::exec(q);
     std::vector<int> ids;
-    while (q.next())
-        ids.push_back(q.value(0).toInt());
+    while (q.next()) {
+        const QString key = store::searchKey(q.value(1).toString());
+        if (std::all_of(words.begin(), words.end(), [&](const QString& w) { return key.contains(w); }))
+            ids.push_back(q.value(0).toInt());
+    }
     q.finish();
-    return ids;
+    return accountsOf(c.store.isSqlite(), ids);
 }
 
 int countOf(Call& c, int n)
@@ -232,7 +276,7 @@ void registerTemsilci(Dispatcher& d)
         const QString aranan = c.in.text("aranan");
         if (aranan.size() > 200)
             throw CallError{400, QStringLiteral("Arama metni en fazla 200 karakter olabilir.")};
-        writeDealers(c, search(c, aranan));
+        writeDealers(c, matching(c, aranan));
     });
 
     d.handle("CariSepetVer", [](Call& c) {
@@ -240,7 +284,8 @@ void registerTemsilci(Dispatcher& d)
         const int n = c.in.integer("n");
         if (n < 1 || n > 7)
             throw CallError{400, QStringLiteral("Geçersiz liste numarası: %1").arg(n)};
-        writeDealers(c, listOf(c, n));
+        writeDealers(c, {[n](const QString& alias) { return listCondition(n, alias); },
+                         n == 7 ? QVariantList{sevkSiniri()} : QVariantList{}});
     });
 
     // The dealers with something in their basket.

@@ -51,10 +51,10 @@ QString showcaseSql(bool representative, const char* which)
                                        : QStringLiteral("0, S.PKOD, S.KDV, 0, 0");
     return QStringLiteral("SELECT S.OEM1, S.OEM2, S.OEM3, S.BARKOD, S.ADI, S.OEM4, S.STOK_STOKNO, S.RESIM, S.FINISHKOD, "
                           "S.URETICIKODU, S.BARKOD_BARKODNO, S.DIGERADI, S.DPKOD, S.OEMNO, S.BIRIM, S.MARKA, S.MODEL, "
-                          "S.ANAGRUP, S.OZELKOD, %1, COALESCE(FL.FIYAT, S.LISTEFIYAT1), %2, S.Y, S.K, S.LISTEFIYAT1, "
-                          "S.KAMPFIYAT, 0, '', 0, 0, S.DURUM, %3, %4, %5, %6 FROM STOK S%7 "
-                          "WHERE %8 AND S.AKTIF = 1 ORDER BY S.STOK_STOKNO DESC LIMIT %9")
-        .arg(qty, fiyat::priceExpression(), fiyat::rateExpression(1), fiyat::rateExpression(2),
+                          "S.ANAGRUP, S.OZELKOD, %1, %2, %3, S.Y, S.K, S.LISTEFIYAT1, "
+                          "S.KAMPFIYAT, 0, '', 0, 0, S.DURUM, %4, %5, %6, %7 FROM STOK S%8 "
+                          "WHERE %9 AND S.AKTIF = 1 ORDER BY S.STOK_STOKNO DESC LIMIT %10")
+        .arg(qty, fiyat::listPrice(), fiyat::priceExpression(), fiyat::rateExpression(1), fiyat::rateExpression(2),
              fiyat::rateExpression(3), fiyat::rateExpression(4), fiyat::joins(), QString::fromLatin1(which))
         .arg(kVitrinSatirSiniri);
 }

@@ -8,6 +8,8 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 
+#include <algorithm>
+#include <map>
 #include <set>
 
 namespace {
@@ -182,6 +184,56 @@ TEST_F(Temsilci, StateListsMatchTheirCounts)
     EXPECT_EQ(counts[0], int(basket.size()));
     for (int bad : {0, 8, -1})
         EXPECT_EQ(call("CariSepetVer", {bil(), bad}, representative).status, 400) << bad;
+}
+
+// Every figure of a listed dealer is that dealer's own, whichever list shows it: basket lines, orders
+// per state (shipped ones of the last 30 days only), the same row in the full list and in a state list.
+TEST_F(Temsilci, ListedFiguresAreEachDealersOwn)
+{
+    const char* fields[] = {"SEPET", "ALINDI", "ONAYLANDI", "GORULDU", "PARCALIHAZIRLANDI", "HAZIRLANDI", "SEVKEDILDI"};
+    const QString since = QDate::currentDate().addDays(-30).toString(Qt::ISODate);
+    const auto expected = [&](int carino, int field) {
+        if (field == 0)
+            return ktest::scalar(server->store(), QStringLiteral("SELECT COUNT(*) FROM SEPET WHERE CARINO = ?"), {carino}).toInt();
+        return ktest::scalar(server->store(), QStringLiteral(
+            "SELECT COUNT(*) FROM SIPARIS WHERE CARINO = ? AND DURUM = ? AND (DURUM <> 6 OR TARIH >= ?)"),
+            {carino, field, since}).toInt();
+    };
+    const wire::Table all = table("CariAra", {bil(), QString()}, representative);
+    std::map<int, std::vector<int>> figures;
+    int withFigures = 0;
+    for (int r = 0; r < all.rowCount(); ++r) {
+        const int carino = all.value(r, QStringLiteral("CARINO")).toInt();
+        std::vector<int>& f = figures[carino];
+        for (int i = 0; i < 7; ++i) {
+            f.push_back(all.value(r, QString::fromLatin1(fields[i])).toInt());
+            EXPECT_EQ(f.back(), expected(carino, i)) << carino << ' ' << fields[i];
+        }
+        withFigures += std::any_of(f.begin(), f.end(), [](int n) { return n > 0; });
+    }
+    EXPECT_GE(withFigures, 2) << "the demo gives dealers baskets and orders";
+    for (int n = 1; n <= 7; ++n) {
+        const wire::Table list = table("CariSepetVer", {bil(), n}, representative);
+        for (int r = 0; r < list.rowCount(); ++r) {
+            const int carino = list.value(r, QStringLiteral("CARINO")).toInt();
+            for (int i = 0; i < 7; ++i)
+                EXPECT_EQ(list.value(r, QString::fromLatin1(fields[i])).toInt(), figures[carino][std::size_t(i)])
+                    << "list " << n << ", dealer " << carino << ' ' << fields[i];
+        }
+    }
+    // A search that matches several dealers lists each of them with the same figures, by name.
+    const QString word = ktest::scalar(server->store(), QStringLiteral("SELECT IL FROM CARI WHERE CARINO = ?"),
+                                       {*myDealers().begin()}).toString();
+    const wire::Table found = table("CariAra", {bil(), word}, representative);
+    ASSERT_GT(found.rowCount(), 0);
+    for (int r = 0; r < found.rowCount(); ++r) {
+        const int carino = found.value(r, QStringLiteral("CARINO")).toInt();
+        for (int i = 0; i < 7; ++i)
+            EXPECT_EQ(found.value(r, QString::fromLatin1(fields[i])).toInt(), figures[carino][std::size_t(i)]) << carino;
+        if (r > 0) {
+            EXPECT_LE(found.value(r - 1, QStringLiteral("CARIADI")).toString(), found.value(r, QStringLiteral("CARIADI")).toString());
+        }
+    }
 }
 
 TEST_F(Temsilci, TabularReportsHaveTheirDeclaredColumnsAndStayInScope)
