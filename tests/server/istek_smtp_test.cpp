@@ -235,8 +235,7 @@ class Relay : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        if (!testdb::missingReason().isEmpty())
-            GTEST_SKIP() << testdb::missingReason().toStdString();
+        TEZVAL_SKIP_WITHOUT_DATABASE();
         srvtest::Options o;
         o.workstations = {{kWs, 0}};
         server = std::make_unique<TestServer>(o);

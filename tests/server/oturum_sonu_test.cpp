@@ -29,8 +29,7 @@ class SessionEnd : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        if (!testdb::missingReason().isEmpty())
-            GTEST_SKIP() << testdb::missingReason().toStdString();
+        TEZVAL_SKIP_WITHOUT_DATABASE();
         srvtest::Options o;
         o.workstations = {{kOwn, 0}, {kOther, 0}};
         server = std::make_unique<TestServer>(o);
