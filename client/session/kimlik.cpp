@@ -275,7 +275,8 @@ QString MacAdresiAl()
         }
     }
     // Machines without NetBIOS over their adapters: the adapters' own list.
-    if (kimlik::ilkGecerliAdres(adresler).isEmpty() || kimlik::ilkGecerliAdres(adresler) == QStringLiteral("00-00-00-00-00-00"))
+    if (const QString bulunan = kimlik::ilkGecerliAdres(adresler);
+        bulunan.isEmpty() || bulunan == QStringLiteral("00-00-00-00-00-00"))
         for (const QNetworkInterface& i : QNetworkInterface::allInterfaces())
             if (!(i.flags() & QNetworkInterface::IsLoopBack) && !i.hardwareAddress().isEmpty())
                 adresler << i.hardwareAddress().replace(QLatin1Char(':'), QLatin1Char('-')).toUpper();

@@ -116,9 +116,15 @@ int main(int argc, char** argv)
     const QString user = p.value(QStringLiteral("kullanici"));
     const QString pass = p.value(QStringLiteral("sifre"));
     bool signInShown = false;
+    // A message the order and update runs meet: printed on one line; a refused sign-in ends the run.
+    const auto tellMessage = [](const QMessageBox& box) {
+        QTextStream(stdout) << "mesaj: " << QString(box.text()).replace(QLatin1String("\r\n"), QLatin1String(" | ")) << Qt::endl;
+        if (box.text().startsWith(QStringLiteral("Kullanıcı Adı ve Şifre Hatalı")))
+            std::_Exit(3);
+    };
     if (guncelleme) {
         // The update ends the program itself, after starting the setup or after its error message.
-        kit::setModalHook([user, pass](QDialog& d) {
+        kit::setModalHook([user, pass, tellMessage](QDialog& d) {
             if (auto* g = qobject_cast<Tgirisform*>(&d)) {
                 g->adi->setText(user);
                 g->sifre->setText(pass);
@@ -130,9 +136,7 @@ int main(int argc, char** argv)
                 return;
             }
             if (auto* box = qobject_cast<QMessageBox*>(&d)) {
-                QTextStream(stdout) << "mesaj: " << QString(box->text()).replace(QLatin1String("\r\n"), QLatin1String(" | ")) << Qt::endl;
-                if (box->text().startsWith(QStringLiteral("Kullanıcı Adı ve Şifre Hatalı")))
-                    std::_Exit(3);
+                tellMessage(*box);
                 box->accept();
                 return;
             }
@@ -205,9 +209,7 @@ int main(int argc, char** argv)
             return;
         }
         if (auto* box = qobject_cast<QMessageBox*>(&d); box && siparis) {
-            QTextStream(stdout) << "mesaj: " << box->text() << Qt::endl;
-            if (box->text().startsWith(QStringLiteral("Kullanıcı Adı ve Şifre Hatalı")))
-                std::_Exit(3);
+            tellMessage(*box);
             gonderildi = gonderildi || box->text() == QStringLiteral("Siparişiniz Gönderildi !");
             box->accept();
             return;

@@ -123,24 +123,40 @@ std::vector<std::string> lookUp(const std::string& host, std::chrono::millisecon
 }
 
 // The authorities the desktop trusts: on Windows its own root store (OpenSSL's default paths name a
-// folder of the build machine there), elsewhere OpenSSL's default paths.
+// folder of the build machine there), read once for the process since every call opens a connection;
+// elsewhere OpenSSL's default paths.
+#ifdef _WIN32
+X509_STORE* desktopAuthorities()
+{
+    static X509_STORE* const trusted = []() -> X509_STORE* {
+        HCERTSTORE store = CertOpenSystemStoreW(0, L"ROOT");
+        if (!store)
+            return nullptr;
+        X509_STORE* s = X509_STORE_new();
+        for (PCCERT_CONTEXT c = s ? CertEnumCertificatesInStore(store, nullptr) : nullptr; c;
+             c = CertEnumCertificatesInStore(store, c)) {
+            const unsigned char* der = c->pbCertEncoded;
+            if (X509* x = d2i_X509(nullptr, &der, long(c->cbCertEncoded))) {
+                X509_STORE_add_cert(s, x);
+                X509_free(x);
+            }
+        }
+        CertCloseStore(store, 0);
+        return s;
+    }();
+    return trusted;
+}
+#endif
+
 void useSystemAuthorities(asio::ssl::context& ctx, error_code& ec)
 {
 #ifdef _WIN32
-    HCERTSTORE store = CertOpenSystemStoreW(0, L"ROOT");
-    if (!store) {
-        ec = error_code(int(GetLastError()), boost::system::system_category());
+    X509_STORE* trusted = desktopAuthorities();
+    if (!trusted) {
+        ec = error_code(ERROR_FILE_NOT_FOUND, boost::system::system_category());
         return;
     }
-    X509_STORE* trusted = SSL_CTX_get_cert_store(ctx.native_handle());
-    for (PCCERT_CONTEXT c = CertEnumCertificatesInStore(store, nullptr); c; c = CertEnumCertificatesInStore(store, c)) {
-        const unsigned char* der = c->pbCertEncoded;
-        if (X509* x = d2i_X509(nullptr, &der, long(c->cbCertEncoded))) {
-            X509_STORE_add_cert(trusted, x);
-            X509_free(x);
-        }
-    }
-    CertCloseStore(store, 0);
+    SSL_CTX_set1_cert_store(ctx.native_handle(), trusted);
 #else
     ctx.set_default_verify_paths(ec);
 #endif
