@@ -93,8 +93,8 @@ int main(int argc, char** argv)
     const bool siparis = p.isSet(QStringLiteral("siparis"));
     const bool guncelleme = p.isSet(QStringLiteral("guncelleme"));
     const bool baslangic = p.isSet(QStringLiteral("baslangic"));
-    // The order and update runs take no pictures.
-    if (!siparis && !guncelleme && !baslangic) {
+    // The order and start-up runs take no pictures; the update run only when given a folder.
+    if ((!siparis && !guncelleme && !baslangic) || (guncelleme && p.isSet(QStringLiteral("cikti")))) {
         outDir = p.value(QStringLiteral("cikti"));
         QDir().mkpath(outDir);
     }
@@ -133,9 +133,11 @@ int main(int argc, char** argv)
             }
             if (qobject_cast<Tdosyaindir*>(&d)) {
                 QTextStream(stdout) << "güncelleme penceresi" << Qt::endl;
+                save(&d, d.objectName());
                 return;
             }
             if (auto* box = qobject_cast<QMessageBox*>(&d)) {
+                save(box, QStringLiteral("guncelleme-mesaji"));
                 tellMessage(*box);
                 box->accept();
                 return;
