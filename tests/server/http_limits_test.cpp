@@ -209,8 +209,18 @@ TEST(HttpLimits, ConnectionsBeyondTheCapAreClosedAtOnce)
     // Signed-in callers hold every place: no stranger is there to make room.
     std::vector<std::unique_ptr<HttpConnection>> held;
     for (int i = 0; i < 4; ++i) {
-        held.push_back(std::make_unique<HttpConnection>(server.port()));
-        ASSERT_EQ(held.back()->post("TeslimVer", "", key).status, 200); // now surely counted by the server
+        // The sign-in's own connection may not yet be gone on the server's side when the last place is
+        // taken: a newcomer turned away for it tries again on a new connection (bounded).
+        int status = 0;
+        for (int attempt = 0; attempt < 50 && status != 200; ++attempt) {
+            if (attempt > 0)
+                std::this_thread::sleep_for(20ms);
+            held.push_back(std::make_unique<HttpConnection>(server.port()));
+            status = held.back()->post("TeslimVer", "", key).status; // 200: now surely counted by the server
+            if (status != 200)
+                held.pop_back();
+        }
+        ASSERT_EQ(status, 200);
     }
     RawSocket extra(server.port());
     ASSERT_TRUE(extra.isOpen()); // the kernel accepts; the server then hangs up
