@@ -73,18 +73,20 @@ void dropExpired(QSqlDatabase& db, const QDateTime& t)
     store::exec(q);
 }
 
-Bucket unregisteredStarts(const QSqlDatabase& db, const QString& address, const QDateTime& t)
+// The minutes an address is held back on t for its unregistered starts within the window, 0 when it is not.
+int unregisteredHeld(const QSqlDatabase& db, const QString& address, const QDateTime& t)
 {
     QSqlQuery q = store::prepare(db, QStringLiteral(
         "SELECT ZAMAN FROM GIRISHATA WHERE TUR = 'K' AND ADRES = ? AND ZAMAN > ? ORDER BY ZAMAN, SIRANO"));
     q.addBindValue(notNull(address));
     q.addBindValue(windowStart(t));
     store::exec(q);
-    Bucket b;
+    std::vector<QDateTime> starts;
     while (q.next())
-        b.times.push_back(storedAt(q.value(0).toString()));
-    b.settled = b.size();
-    return b;
+        starts.push_back(storedAt(q.value(0).toString()));
+    if (int(starts.size()) < kUnregisteredStartLimit)
+        return 0;
+    return minutesUntil(freeAt(starts, kUnregisteredStartLimit, kFailedSignInWindow), t);
 }
 
 enum class Verdict { Go, Wait, Held };
@@ -206,9 +208,8 @@ int countUnregisteredStart(store::Store& s, const QString& address)
         store::lockKeys(db, {QStringLiteral("kayıtsız başlangıç ") + notNull(address)});
         const QDateTime t = now();
         dropExpired(db, t);
-        const Bucket starts = unregisteredStarts(db, address, t);
-        if (starts.size() >= kUnregisteredStartLimit)
-            return minutesUntil(starts.freeAt(kUnregisteredStartLimit), t);
+        if (const int minutes = unregisteredHeld(db, address, t))
+            return minutes;
         QSqlQuery q = store::prepare(db, QStringLiteral("INSERT INTO GIRISHATA (TUR, ADRES, ZAMAN) VALUES ('K', ?, ?)"));
         q.addBindValue(notNull(address));
         q.addBindValue(storedTime(t));
@@ -217,11 +218,6 @@ int countUnregisteredStart(store::Store& s, const QString& address)
     });
 }
 
-int unregisteredHeldMinutes(store::Store& s, const QString& address)
-{
-    const QDateTime t = now();
-    const Bucket starts = unregisteredStarts(s.db(), address, t);
-    return starts.size() >= kUnregisteredStartLimit ? minutesUntil(starts.freeAt(kUnregisteredStartLimit), t) : 0;
-}
+int unregisteredHeldMinutes(store::Store& s, const QString& address) { return unregisteredHeld(s.db(), address, now()); }
 
 } // namespace auth

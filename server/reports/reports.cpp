@@ -232,6 +232,7 @@ Document purchaseSales(const QSqlDatabase& db, const auth::Principal& caller, co
         Figures& x = figures[carino];
         for (const mahsup::Hareket& h : rows) {
             const qint64 net = h.borc - h.alacak;
+            x.closing += net;
             if (h.tarih < from) {
                 x.opening += net;
                 continue;
@@ -244,7 +245,6 @@ Document purchaseSales(const QSqlDatabase& db, const auth::Principal& caller, co
             case mahsup::Tur::Odeme: x.collections -= net; break;
             }
         }
-        x.closing = mahsup::mahsupEt(rows).bakiye();
     }
 
     Document d;
