@@ -84,17 +84,11 @@ QThread* CariBakiyeUyariBak(TForm1& ana)
         }
         kopya->close();
         Senkronize([pencere, nesil, AL] {
-            if (!pencere)
-                return;
-            QLabel* etiket = pencere->sepetSekmesi->lbluyarbakiye;
-            if (pencere->hesapNesli.deger() != nesil) {
-                // The warning of the dealer worked for before: dropped; a visible basket tab asks
-                // again for the dealer chosen now.
-                if (etiket->isVisible())
-                    CariBakiyeUyariBak(*pencere);
-                return;
-            }
-            etiket->setText(AL);
+            // The warning of the dealer worked for before is dropped. Nothing is asked again here:
+            // choosing another dealer leaves the basket tab, and showing it again asks for the
+            // dealer chosen now.
+            if (pencere && pencere->hesapNesli.deger() == nesil)
+                pencere->sepetSekmesi->lbluyarbakiye->setText(AL);
         });
     });
     QObject::connect(is, &QThread::finished, is, &QObject::deleteLater);

@@ -636,7 +636,7 @@ void Grid::bestFit()
     view_->setUpdatesEnabled(false);
     for (int c : visibleColumns()) {
         const ColumnDef& cd = column(c);
-        int w = hfm.horizontalAdvance(cd.shownCaption()) + pad + (header_->hasFilterButton(c) ? 20 : 0) +
+        int w = hfm.horizontalAdvance(cd.shownCaption()) + pad + (header_->hasFilterButton(c) ? kFilterRoom : 0) +
                 (model_->sortColumn() == c ? 12 : 0);
         switch (cd.editor) {
         case Editor::ImageCombo:
