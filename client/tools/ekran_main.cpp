@@ -311,7 +311,10 @@ int main(int argc, char** argv)
         for (int i = 0; i < 300 && !gonderildi; ++i)
             wait(100);
         QTextStream(stdout) << (gonderildi ? "sipariş gönderildi" : "sipariş gönderilemedi") << Qt::endl;
-        return gonderildi ? 0 : 5;
+        // Ends here: the run is about the order; once under Wine the ordinary exit did not return for
+        // minutes, which this run is not the place to wait for.
+        std::fflush(stdout);
+        std::_Exit(gonderildi ? 0 : 5);
     }
     save(&form, QStringLiteral("ana-pencere"));
     if (p.isSet(QStringLiteral("temsilci"))) {
