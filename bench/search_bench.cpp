@@ -119,8 +119,10 @@ Figures measure(srvtest::TestServer& server, const std::string& key, const TSonu
         std::vector<double> v;
         for (int i = 0; i < 1000; ++i) {
             const auto t0 = Clock::now();
-            c.post("KayanYaziGetir", empty, key);
+            const srvtest::Reply r = c.post("KayanYaziGetir", empty, key);
             v.push_back(millis(Clock::now() - t0));
+            if (r.status != 200) // a refused call is no floor
+                ++f.failures;
         }
         f.floorMs = percentile(v, 0.5);
         for (const std::string& b : bodies)
@@ -170,9 +172,9 @@ void run(const char* engine, int products)
     std::printf("%s: %d products (demo fill %.0f s), %lld search texts, %.1f rows per search on average\n", engine,
                 products, fillSeconds, static_cast<long long>(texts.size()), f.rowsPerSearch);
     std::printf("  empty call floor (median, one client):   %.3f ms\n", f.floorMs);
-    std::printf("  search, one client (median):             %.3f ms = %.1f x the floor (target at most 5 x)\n", f.oneMs,
+    std::printf("  search, one client (median):             %.3f ms = %.1f x the floor (target at most 4 x)\n", f.oneMs,
                 f.oneMs / f.floorMs);
-    std::printf("  16 clients: %.0f searches/s (target at least 1000), p99 %.2f ms = %.1f x the floor (target under 50 ms)\n",
+    std::printf("  16 clients: %.0f searches/s (target at least 1500), p99 %.2f ms = %.1f x the floor (target under 30 ms)\n",
                 f.perSecond, f.p99Ms, f.p99Ms / f.floorMs);
     std::printf("  16 clients of empty calls (the ceiling):  %.0f calls/s, p99 %.2f ms\n", f.floorPerSecond, f.floorP99Ms);
     if (f.failures)

@@ -109,7 +109,7 @@ void run(const char* engine, int lines)
     const double floorMs = percentile(floor, 0.5), orderMs = percentile(orders, 0.5);
     std::printf("%s: %d-line basket, %d orders (%d order lines written)\n", engine, lines, kRounds + 3, made);
     std::printf("  empty call floor (median):        %.3f ms\n", floorMs);
-    std::printf("  SiparisKaydet (median):           %.3f ms = %.1f x the floor (p90 %.3f ms)\n", orderMs, orderMs / floorMs,
+    std::printf("  SiparisKaydet (median):           %.3f ms = %.1f x the floor (p90 %.3f ms; target under 4 ms)\n", orderMs, orderMs / floorMs,
                 percentile(orders, 0.9));
     if (failures)
         std::printf("  %d sends failed\n", failures);

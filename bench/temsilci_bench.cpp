@@ -184,7 +184,7 @@ void run(const char* engine)
                 engine, fillSeconds);
     std::printf("  empty call floor (median):                 %.3f ms\n", floorMs);
     std::printf("  CariAra, a search over 2000 dealers:       %.3f ms = %.1f x the floor\n", searchMs, searchMs / floorMs);
-    std::printf("  CariAra, all 2000 dealers (empty text):    %.2f ms = %.1f x the floor\n", allMs, allMs / floorMs);
+    std::printf("  CariAra, all 2000 dealers (empty text):    %.2f ms = %.1f x the floor (target under 25 ms)\n", allMs, allMs / floorMs);
     std::printf("  RaporGetir 7, a year of 50 dealers:        %.2f ms in the server (median), %.2f ms the call, PDF %lld bytes\n",
                 percentile(inside, 0.5), report7CallMs, static_cast<long long>(pdfBytes));
     if (failures)

@@ -667,13 +667,26 @@ const Migration sendKeys{13, "sipariş gönderim anahtarı", {
     R"(CREATE UNIQUE INDEX SIPARIS_GONDERIM ON SIPARIS (CARINO, GONDERIMANAHTARI))",
 }};
 
+// Every order raises the ordered figure (ALINANSIPARIS) of each product it holds. On PostgreSQL an
+// update writes a new row version; with room left on the product's page it stays there and leaves
+// the indexes alone (a heap-only update), on a full page every index of STOK gets an entry for it.
+// Rows written from now on leave a tenth of each page free; pages filled before keep filling as they
+// were until their rows move. SQLite changes a row in place and has no such setting.
+void productPageRoom(QSqlDatabase& db)
+{
+    if (db.driverName() != QLatin1String("QSQLITE"))
+        exec(db, QStringLiteral("ALTER TABLE STOK SET (fillfactor = 90)"));
+}
+
+const Migration productPages{14, "ürün sayfalarında güncelleme payı", {}, productPageRoom};
+
 } // namespace
 
 const std::vector<Migration>& migrations()
 {
     static const std::vector<Migration> all{domain, access, searchIndex, outbox, balanceAudit, searchWords,
                                             representativeLists, sessionEnds, signInAttempts, outboxClaims,
-                                            requestLimits, sendKeys};
+                                            requestLimits, sendKeys, productPages};
     return all;
 }
 
