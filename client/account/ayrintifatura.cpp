@@ -2,10 +2,10 @@
 #include "account/ayrintifatura.h"
 
 #include "catalogue/izgarastili.h"
+#include "core/numberformat.h"
+#include "core/tablehelpers.h"
 #include "kit/data/excelexport.h"
 #include "kit/data/grid.h"
-#include "kit/data/numberformat.h"
-#include "kit/data/tablehelpers.h"
 #include "kit/ui/modal.h"
 #include "kit/ui/style.h"
 

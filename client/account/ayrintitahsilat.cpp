@@ -2,9 +2,9 @@
 #include "account/ayrintitahsilat.h"
 
 #include "catalogue/izgarastili.h"
+#include "core/tablehelpers.h"
 #include "kit/data/excelexport.h"
 #include "kit/data/grid.h"
-#include "kit/data/tablehelpers.h"
 #include "kit/net/connection.h"
 #include "kit/ui/modal.h"
 #include "kit/ui/shell.h"

@@ -6,8 +6,9 @@
 #include "app/sekmeyukle.h"
 #include "app/unit1.h"
 #include "catalogue/izgarastili.h"
+#include "core/ekstre.h"
+#include "core/tablehelpers.h"
 #include "kit/data/grid.h"
-#include "kit/data/tablehelpers.h"
 #include "kit/net/connection.h"
 #include "kit/ui/modal.h"
 #include "kit/ui/style.h"
@@ -111,38 +112,6 @@ bool EkstreSekmesi::CariEkstreAl(kit::Connection& baglanti, int carino)
         baglanti.close();
         return true;
     }
-}
-
-void EkstreSekmesi::BakiyeHesapla(kit::Table& t)
-{
-    const int borc = t.fieldIndex(QStringLiteral("BORC")), alacak = t.fieldIndex(QStringLiteral("ALACAK"));
-    const int bakiyeSutunu = t.fieldIndex(QStringLiteral("BAKIYE")), d = t.fieldIndex(QStringLiteral("D"));
-    if (!t.isOpen() || borc < 0 || alacak < 0 || bakiyeSutunu < 0 || d < 0)
-        return;
-    t.disableControls();
-    double bakiye = 0;
-    for (int r = 0; r < t.rowCount(); ++r) {
-        // An empty amount counts as 0.
-        bakiye = bakiye + (t.real(r, borc) - t.real(r, alacak));
-        t.setValue(r, bakiyeSutunu, bakiye);
-        QString isaret = QStringLiteral(" ");
-        if (bakiye > 0)
-            isaret = QStringLiteral("B");
-        if (bakiye < 0)
-            isaret = QStringLiteral("A");
-        t.setValue(r, d, isaret);
-    }
-    t.first();
-    t.enableControls();
-}
-
-int EkstreSekmesi::HareketTuru(const QString& turadi)
-{
-    if (turadi == QLatin1String("Tediye") || turadi == QLatin1String("Tahsilat"))
-        return 1;
-    if (turadi.contains(QLatin1String("Fatura"), Qt::CaseSensitive))
-        return 2;
-    return 0;
 }
 
 void EkstreSekmesi::H1Click()

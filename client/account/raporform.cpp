@@ -2,8 +2,8 @@
 #include "account/raporform.h"
 
 #include "catalogue/izgarastili.h"
+#include "core/tablehelpers.h"
 #include "kit/data/grid.h"
-#include "kit/data/tablehelpers.h"
 #include "kit/net/connection.h"
 #include "kit/net/reader.h"
 #include "kit/ui/modal.h"

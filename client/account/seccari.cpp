@@ -1,13 +1,13 @@
 // The customer selection window.
 #include "account/seccari.h"
 
-#include "kit/data/numberformat.h"
+#include "core/numberformat.h"
 
 #include "account/tarihsec.h"
 #include "app/simgeler.h"
 #include "catalogue/izgarastili.h"
+#include "core/tablehelpers.h"
 #include "kit/data/grid.h"
-#include "kit/data/tablehelpers.h"
 #include "kit/net/connection.h"
 #include "kit/net/reader.h"
 #include "kit/ui/modal.h"

@@ -2,7 +2,7 @@
 #include "basket/sepetsekmesi.h"
 
 #include "app/sekmeyukle.h"
-#include "app/toplamlar.h"
+#include "core/toplamlar.h"
 #include "app/unit1.h"
 #include "account/caridurum.h"
 #include "basket/onaysip.h"
@@ -10,8 +10,8 @@
 #include "catalogue/satirgirisi.h"
 #include "kit/data/excelexport.h"
 #include "kit/data/grid.h"
-#include "kit/data/numberformat.h"
-#include "kit/data/tablehelpers.h"
+#include "core/numberformat.h"
+#include "core/tablehelpers.h"
 #include "kit/net/connection.h"
 #include "kit/ui/busyindicator.h"
 #include "kit/ui/modal.h"
@@ -290,12 +290,10 @@ void SepetSekmesi::SepetOzetiYaz()
     SepetToplamlariYaz();
 }
 
-SepetToplamlari SepetSekmesi::Toplamlar(const kit::Table& t) { return SatirToplamlari(t, true); }
-
 void SepetSekmesi::SepetToplamlariYaz()
 {
     // The walk reads the rows directly, so the user's current line stays where it is.
-    const SepetToplamlari s = Toplamlar(sepet);
+    const SepetToplamlari s = SatirToplamlari(sepet, true);
     aratoplaml->setText(tutar(s.toplam));
     indiriml->setText(tutar(s.indirim));
     vergil->setText(tutar(s.vergi));

@@ -8,9 +8,10 @@
 #include "catalogue/hareketstok.h"
 #include "catalogue/izgarastili.h"
 #include "catalogue/satirgirisi.h"
+#include "core/arama.h"
+#include "core/numberformat.h"
+#include "core/tablehelpers.h"
 #include "kit/data/grid.h"
-#include "kit/data/numberformat.h"
-#include "kit/data/tablehelpers.h"
 #include "kit/net/connection.h"
 #include "kit/ui/busyindicator.h"
 #include "kit/ui/modal.h"
@@ -178,18 +179,6 @@ StokSekmesi::StokSekmesi(TForm1& a, QWidget* parent) : QWidget(parent), ana(a)
 
 // The search box may go first (the window deletes its children in order); Qt drops the filter then.
 StokSekmesi::~StokSekmesi() = default;
-
-QString StokSekmesi::HarfCevir(const QString& typed)
-{
-    static const QHash<QChar, QChar> harfler = {
-        {u'ğ', u'g'}, {u'ü', u'u'}, {u'ş', u's'}, {u'ö', u'o'}, {u'ç', u'c'}, {u'Ğ', u'G'},
-        {u'Ü', u'U'}, {u'Ş', u'S'}, {u'İ', u'I'}, {u'Ö', u'O'}, {u'Ç', u'C'}, {u'ı', u'I'},
-    };
-    QString s = typed;
-    for (QChar& c : s)
-        c = harfler.value(c, c);
-    return s;
-}
 
 QString StokSekmesi::FiyatBilgisiMetni(const kit::RowRef& r)
 {

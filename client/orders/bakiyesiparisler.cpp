@@ -1,14 +1,14 @@
 // The order balances window.
 #include "orders/bakiyesiparisler.h"
 
-#include "kit/data/numberformat.h"
+#include "core/numberformat.h"
 
 #include "app/simgeler.h"
 #include "catalogue/izgarastili.h"
 #include "kit/data/excelexport.h"
 #include "kit/data/grid.h"
 #include "kit/data/currencyedit.h"
-#include "kit/data/tablehelpers.h"
+#include "core/tablehelpers.h"
 #include "kit/net/connection.h"
 #include "kit/ui/modal.h"
 #include "kit/ui/style.h"

@@ -1,7 +1,7 @@
 // Simple HTML layout: parsing, character references, colours, measuring, drawing and link areas.
 #include "widgets/simplehtml.h"
 
-#include "session/utils.h"
+#include "core/onaltilik.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
