@@ -6,6 +6,7 @@
 #include "app/sekmeyukle.h"
 #include "app/unit1.h"
 #include "catalogue/izgarastili.h"
+#include "columns.h"
 #include "core/ekstre.h"
 #include "core/tablehelpers.h"
 #include "kit/data/grid.h"
@@ -22,12 +23,13 @@
 
 namespace {
 
-const SutunTanimi kSutunlar[] = {
+constexpr SutunTanimi kSutunlar[] = {
     {"CARINO", nullptr, 1, false, false}, {"TARIH", "Tarih", 1, true, true},   {"TURADI", "Tür Adı", 2, true, true},
     {"EVRAK", "Evrak No", 1, true, true}, {"BORC", "Borç", 1, true, true},     {"ALACAK", "Alacak", 1, true, true},
     {"KUR", "Kur", 1, true, true},        {"BAKIYE", "Bakiye", 1, true, true}, {"D", " ", 1, true, true},
     {"IDNO", nullptr, 1, false, false},   {"ACIKLAMA", "Açıklama", 3, true, true},
 };
+static_assert(sonuc::kEkstre.kapsar(kSutunlar), "every column of the grid is a column of the answer");
 
 // Closes the main connection when a call is done, also when it threw.
 struct Kapanis {

@@ -2,6 +2,7 @@
 #include "basket/sepetsekmesi.h"
 
 #include "app/sekmeyukle.h"
+#include "columns.h"
 #include "core/toplamlar.h"
 #include "app/unit1.h"
 #include "account/caridurum.h"
@@ -40,7 +41,7 @@ const QString kSec = QStringLiteral("Seç");
 
 
 // Display order: the columns shown at start, then those the user may switch on, then the hidden ones.
-const SutunTanimi kSutunlar[] = {
+constexpr SutunTanimi kSutunlar[] = {
     {"SEC", "Seç", 1, true, false},
     {"VERILISTARIHI", "Sipariş Tarihi", 1, true, true},
     {"BARKOD", "Barkod", 2, true, true},
@@ -95,6 +96,7 @@ const SutunTanimi kSutunlar[] = {
     {"URETICIKODU", nullptr, 1, false, false},
     {"KALAN", "Kalan", 1, false, false},
 };
+static_assert(sonuc::kSepet.kapsar(kSutunlar), "every column of the grid is a column of the answer");
 
 std::vector<kit::ColumnDef> sutunlar()
 {

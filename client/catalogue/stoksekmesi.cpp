@@ -8,6 +8,7 @@
 #include "catalogue/hareketstok.h"
 #include "catalogue/izgarastili.h"
 #include "catalogue/satirgirisi.h"
+#include "columns.h"
 #include "core/arama.h"
 #include "core/numberformat.h"
 #include "core/tablehelpers.h"
@@ -41,7 +42,7 @@ const QString kFiyatBilgisi = QStringLiteral("FiyatBilgisi");
 
 // The grid's columns in display order. Price columns start shown; the first layout sets them by
 // the window's width.
-const SutunTanimi kSutunlar[] = {
+constexpr SutunTanimi kSutunlar[] = {
     {"DURUM", "Depo1", 1, true, true},
     {"DEPO2", "Depo2", 1, false, false},
     {"OEM1", "Oem1", 2, false, true},
@@ -77,6 +78,7 @@ const SutunTanimi kSutunlar[] = {
     {"NETFIYAT", "Net Fiyatı", 2, true, true},
     {"KDVDAHIL", "KDV Dahil Fiyat", 3, true, true},
 };
+static_assert(sonuc::kStoklar.kapsar(kSutunlar), "every column of the grid is a column of the answer");
 
 std::vector<kit::ColumnDef> sutunlar()
 {
