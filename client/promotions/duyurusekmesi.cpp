@@ -1,4 +1,4 @@
-// The announcements tab, the jump rule and the hexadecimal pictures.
+// The announcements tab and the jump on the main window.
 #include "promotions/duyurusekmesi.h"
 
 #include "app/sekmeyukle.h"

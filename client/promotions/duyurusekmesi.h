@@ -1,6 +1,6 @@
 // The announcements tab ("Duyurular"): the wholesaler's picture cards one under the other, fetched
-// again each time the tab is shown; a double-click follows the card's search text. Also the jump rule
-// the opening advertisements share, and the decoding of pictures that travel as hexadecimal text.
+// again each time the tab is shown; a double-click follows the card's search text. Also the jump on
+// the main window that the opening advertisements share (the rule itself is the core's, core/atlama).
 #pragma once
 
 #include "core/table.h"
