@@ -4,9 +4,10 @@
 #include "anaform.h"
 #include "app/sekmeyukle.h"
 #include "app/unit1.h"
+#include "core/ekstre.h"
+#include "core/tablehelpers.h"
 #include "figures.h"
 #include "kit/data/grid.h"
-#include "kit/data/tablehelpers.h"
 #include "kit/net/connection.h"
 #include "remote/proxim.h"
 #include "store/store.h"
@@ -82,7 +83,7 @@ int main(int argc, char** argv)
             const auto t1 = bench::Clock::now();
             yerel.loadReader(t);
             const auto t2 = bench::Clock::now();
-            EkstreSekmesi::BakiyeHesapla(yerel);
+            BakiyeHesapla(yerel);
             kit::SayiBicimle(yerel);
             balance.push_back(bench::millis(bench::Clock::now() - t2));
             load.push_back(bench::millis(t2 - t1));

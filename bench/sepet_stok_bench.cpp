@@ -10,7 +10,8 @@
 #include "orders/oncekisekmesi.h"
 #include "figures.h"
 #include "kit/data/grid.h"
-#include "kit/data/tablehelpers.h"
+#include "core/tablehelpers.h"
+#include "core/toplamlar.h"
 #include "kit/net/connection.h"
 #include "remote/proxim.h"
 #include "support/test_server.h"
@@ -116,7 +117,7 @@ int main(int argc, char** argv)
             yerel.loadPacket(t);
             kit::SayiBicimle(yerel);
             const auto t2 = bench::Clock::now();
-            const SepetToplamlari toplam = SepetSekmesi::Toplamlar(yerel);
+            const SepetToplamlari toplam = SatirToplamlari(yerel, true);
             totalSepet.push_back(bench::millis(bench::Clock::now() - t2));
             loadSepet.push_back(bench::millis(t2 - t1));
             if (toplam.genel < 0)

@@ -1,10 +1,10 @@
 // Loads a stock list from its wire JSON into the in-memory table and shows it in the grid; prints
 // the parse, load and first-paint times, the memory growth and a filter's cost.
+#include "core/numberformat.h"
+#include "core/table.h"
+#include "core/tablehelpers.h"
 #include "figures.h"
 #include "kit/data/grid.h"
-#include "kit/data/numberformat.h"
-#include "kit/data/table.h"
-#include "kit/data/tablehelpers.h"
 
 #include "wire.h"
 

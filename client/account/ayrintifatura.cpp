@@ -2,10 +2,11 @@
 #include "account/ayrintifatura.h"
 
 #include "catalogue/izgarastili.h"
+#include "columns.h"
+#include "core/numberformat.h"
+#include "core/tablehelpers.h"
 #include "kit/data/excelexport.h"
 #include "kit/data/grid.h"
-#include "kit/data/numberformat.h"
-#include "kit/data/tablehelpers.h"
 #include "kit/ui/modal.h"
 #include "kit/ui/style.h"
 
@@ -27,7 +28,7 @@
 namespace {
 
 // Shown, then hidden but offered, then hidden and not offered.
-const SutunTanimi kSutunlar[] = {
+constexpr SutunTanimi kSutunlar[] = {
     {"OEMNO", "Oem No", 1, true, true},
     {"STOKADI", "Açıklama", 1, true, true},
     {"FINISHKOD", "Finish Kod", 1, true, true},
@@ -92,6 +93,7 @@ const SutunTanimi kSutunlar[] = {
     {"BELGENO", nullptr, 1, false, false},
     {"IDNO", nullptr, 1, false, false},
 };
+static_assert(sonuc::kFaturaSatirlari.kapsar(kSutunlar), "every column of the grid is a column of the answer");
 
 // One caption and its value label in a form grid; the value label is named for tests.
 QLabel* satir(QGridLayout* g, int row, int col, const char* baslik, const char* ad, QWidget* parent, bool sag)

@@ -1,7 +1,7 @@
 // The invoice details window: an invoice's lines, its header and its totals.
 #pragma once
 
-#include "kit/data/table.h"
+#include "core/table.h"
 
 #include <QDialog>
 

@@ -2,9 +2,10 @@
 #include "account/ayrintitahsilat.h"
 
 #include "catalogue/izgarastili.h"
+#include "columns.h"
+#include "core/tablehelpers.h"
 #include "kit/data/excelexport.h"
 #include "kit/data/grid.h"
-#include "kit/data/tablehelpers.h"
 #include "kit/net/connection.h"
 #include "kit/ui/modal.h"
 #include "kit/ui/shell.h"
@@ -23,12 +24,13 @@
 namespace {
 
 // The fields carry Turkish names, shown as their own captions.
-const SutunTanimi kSutunlar[] = {
+constexpr SutunTanimi kSutunlar[] = {
     {"Tarih", nullptr, 1, true, true},          {"Türü", nullptr, 1, true, true},   {"Cins", nullptr, 1, true, true},
     {"Vade", nullptr, 1, true, true},           {"Tutar", nullptr, 1, true, true},  {"Açıklama", nullptr, 2, true, true},
     {"EvrakNo", nullptr, 1, false, true},       {"Ref", nullptr, 1, false, true},   {"Saat", nullptr, 1, false, true},
     {"Kur", nullptr, 1, false, false},          {"KurTL", nullptr, 1, false, false}, {"Döviz Tutar", nullptr, 1, false, false},
 };
+static_assert(sonuc::kTahsilat.kapsar(kSutunlar), "every column of the grid is a column of the answer");
 
 } // namespace
 

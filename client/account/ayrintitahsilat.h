@@ -1,7 +1,7 @@
 // The payment details window: a payment's or collection's entries, and the receipt of a card payment.
 #pragma once
 
-#include "kit/data/table.h"
+#include "core/table.h"
 
 #include <QDialog>
 

@@ -3,6 +3,7 @@
 
 #include "app/unit1.h"
 #include "basket/sepetsekmesi.h"
+#include "core/odeme.h"
 #include "kit/net/connection.h"
 #include "kit/ui/shell.h"
 #include "remote/beklesinu.h"
@@ -19,14 +20,6 @@
 #include <QVBoxLayout>
 
 #include <memory>
-
-QString UrlKodla(const QString& metin) { return QString::fromLatin1(QUrl::toPercentEncoding(metin)); }
-
-QString OdemeAdresi(const QString& host, int carino, const QString& cariAdi, const QString& durum)
-{
-    return host + QStringLiteral("pelvano.html?carino=") + QString::number(carino) +
-           QStringLiteral("&sube=MERKEZ&firmasi=") + UrlKodla(cariAdi) + QStringLiteral("&bakiye=") + UrlKodla(durum);
-}
 
 QStringList ChromeYerleri()
 {

@@ -10,13 +10,6 @@
 class QThread;
 class TForm1;
 
-// Percent-encodes a text as a URL query value (its UTF-8 bytes; letters, digits and -._~ stay).
-QString UrlKodla(const QString& metin);
-
-// The payment page's address on host (ending in "/"): pelvano.html with carino, the fixed branch
-// MERKEZ, the firm's name and the status text as query values.
-QString OdemeAdresi(const QString& host, int carino, const QString& cariAdi, const QString& durum);
-
 // The places Chrome is looked for, in order: on Windows the usual installation folders and the
 // user's own application data; elsewhere the usual Chrome and Chromium programs.
 QStringList ChromeYerleri();

@@ -6,8 +6,10 @@
 #include "app/sekmeyukle.h"
 #include "app/unit1.h"
 #include "catalogue/izgarastili.h"
+#include "columns.h"
+#include "core/ekstre.h"
+#include "core/tablehelpers.h"
 #include "kit/data/grid.h"
-#include "kit/data/tablehelpers.h"
 #include "kit/net/connection.h"
 #include "kit/ui/modal.h"
 #include "kit/ui/style.h"
@@ -21,12 +23,13 @@
 
 namespace {
 
-const SutunTanimi kSutunlar[] = {
+constexpr SutunTanimi kSutunlar[] = {
     {"CARINO", nullptr, 1, false, false}, {"TARIH", "Tarih", 1, true, true},   {"TURADI", "Tür Adı", 2, true, true},
     {"EVRAK", "Evrak No", 1, true, true}, {"BORC", "Borç", 1, true, true},     {"ALACAK", "Alacak", 1, true, true},
     {"KUR", "Kur", 1, true, true},        {"BAKIYE", "Bakiye", 1, true, true}, {"D", " ", 1, true, true},
     {"IDNO", nullptr, 1, false, false},   {"ACIKLAMA", "Açıklama", 3, true, true},
 };
+static_assert(sonuc::kEkstre.kapsar(kSutunlar), "every column of the grid is a column of the answer");
 
 // Closes the main connection when a call is done, also when it threw.
 struct Kapanis {
@@ -111,38 +114,6 @@ bool EkstreSekmesi::CariEkstreAl(kit::Connection& baglanti, int carino)
         baglanti.close();
         return true;
     }
-}
-
-void EkstreSekmesi::BakiyeHesapla(kit::Table& t)
-{
-    const int borc = t.fieldIndex(QStringLiteral("BORC")), alacak = t.fieldIndex(QStringLiteral("ALACAK"));
-    const int bakiyeSutunu = t.fieldIndex(QStringLiteral("BAKIYE")), d = t.fieldIndex(QStringLiteral("D"));
-    if (!t.isOpen() || borc < 0 || alacak < 0 || bakiyeSutunu < 0 || d < 0)
-        return;
-    t.disableControls();
-    double bakiye = 0;
-    for (int r = 0; r < t.rowCount(); ++r) {
-        // An empty amount counts as 0.
-        bakiye = bakiye + (t.real(r, borc) - t.real(r, alacak));
-        t.setValue(r, bakiyeSutunu, bakiye);
-        QString isaret = QStringLiteral(" ");
-        if (bakiye > 0)
-            isaret = QStringLiteral("B");
-        if (bakiye < 0)
-            isaret = QStringLiteral("A");
-        t.setValue(r, d, isaret);
-    }
-    t.first();
-    t.enableControls();
-}
-
-int EkstreSekmesi::HareketTuru(const QString& turadi)
-{
-    if (turadi == QLatin1String("Tediye") || turadi == QLatin1String("Tahsilat"))
-        return 1;
-    if (turadi.contains(QLatin1String("Fatura"), Qt::CaseSensitive))
-        return 2;
-    return 0;
 }
 
 void EkstreSekmesi::H1Click()

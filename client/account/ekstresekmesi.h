@@ -2,7 +2,7 @@
 // the ways into a movement's invoice or payment.
 #pragma once
 
-#include "kit/data/table.h"
+#include "core/table.h"
 
 #include <QWidget>
 
@@ -30,12 +30,6 @@ public:
     void sccariekstreShow();
     // On a worker: the statement into EKSTRE; true when it failed (an exception counts too).
     bool CariEkstreAl(kit::Connection& baglanti, int carino);
-    // Writes the running balance into BAKIYE and its marker into D: "B" while the account owes, "A"
-    // while it is in credit, " " at exactly 0.
-    static void BakiyeHesapla(kit::Table& t);
-
-    // What a statement row opens, from its type name: 1 a payment, 2 an invoice, 0 nothing.
-    static int HareketTuru(const QString& turadi);
     void H1Click(); // also the grid's double-click
     void FaturaGoster(int idno);
     // Each loads one table over the main connection; false when it could not be opened.

@@ -2,8 +2,9 @@
 #include "account/raporform.h"
 
 #include "catalogue/izgarastili.h"
+#include "columns.h"
+#include "core/tablehelpers.h"
 #include "kit/data/grid.h"
-#include "kit/data/tablehelpers.h"
 #include "kit/net/connection.h"
 #include "kit/net/reader.h"
 #include "kit/ui/modal.h"
@@ -21,26 +22,18 @@
 
 namespace {
 
-using kit::FieldType;
+// The columns the window declares, the reports' own: the server's answer must bring them by name and type.
+std::vector<kit::FieldDef> alanlar(const sonuc::Tablo& rapor)
+{
+    std::vector<kit::FieldDef> out;
+    for (const wire::Column& c : rapor.kolonlar())
+        out.push_back({c.name, kit::fromWire(c.type), c.size});
+    return out;
+}
+const std::vector<kit::FieldDef> kSiparisAlanlari = alanlar(sonuc::kRaporSiparisleri);
+const std::vector<kit::FieldDef> kStokAlanlari = alanlar(sonuc::kRaporStoklari);
 
-// The columns the window declares; the server's answer must bring them by name and type.
-const std::vector<kit::FieldDef> kSiparisAlanlari{
-    {QStringLiteral("SATICIADI"), FieldType::Text, 50}, {QStringLiteral("IDNO"), FieldType::Float, 0},
-    {QStringLiteral("CARINO"), FieldType::Integer, 0},  {QStringLiteral("TARIH"), FieldType::Date, 0},
-    {QStringLiteral("KUR"), FieldType::Text, 5},        {QStringLiteral("KURTL"), FieldType::Float, 0},
-    {QStringLiteral("VERENIDNO"), FieldType::Integer, 0}, {QStringLiteral("KARGO"), FieldType::Text, 50},
-    {QStringLiteral("TESLIM"), FieldType::Text, 50},    {QStringLiteral("VEREN"), FieldType::Text, 50},
-    {QStringLiteral("CARIKOD"), FieldType::Text, 25},   {QStringLiteral("CARIADI"), FieldType::Text, 100},
-    {QStringLiteral("DURUM"), FieldType::Text, 100},    {QStringLiteral("KARGOADI"), FieldType::Text, 50},
-    {QStringLiteral("VERGI"), FieldType::Float, 0},     {QStringLiteral("NETTUTAR"), FieldType::Float, 0},
-    {QStringLiteral("TUTAR"), FieldType::Float, 0}};
-const std::vector<kit::FieldDef> kStokAlanlari{
-    {QStringLiteral("BARKOD"), FieldType::Text, 50}, {QStringLiteral("KOD"), FieldType::Text, 50},
-    {QStringLiteral("ADI"), FieldType::Text, 100},   {QStringLiteral("DEPARTMAN"), FieldType::Text, 50},
-    {QStringLiteral("MIKTAR"), FieldType::Float, 0}, {QStringLiteral("NETTUTAR"), FieldType::Float, 0},
-    {QStringLiteral("TLVERGI"), FieldType::Float, 0}, {QStringLiteral("TUTAR"), FieldType::Float, 0}};
-
-const SutunTanimi kSiparisSutunlari[] = {
+constexpr SutunTanimi kSiparisSutunlari[] = {
     {"SATICIADI", nullptr, 1, false, true}, {"TARIH", nullptr, 1, true, true},   {"VERGI", nullptr, 1, true, true},
     {"NETTUTAR", nullptr, 1, true, true},   {"TUTAR", nullptr, 1, true, true},   {"KARGO", nullptr, 1, true, true},
     {"TESLIM", nullptr, 1, true, true},     {"VEREN", nullptr, 1, true, true},   {"CARIKOD", nullptr, 1, true, true},
@@ -48,11 +41,13 @@ const SutunTanimi kSiparisSutunlari[] = {
     {"IDNO", nullptr, 1, false, true},      {"CARINO", nullptr, 1, false, true}, {"KUR", nullptr, 1, false, true},
     {"KURTL", nullptr, 1, false, true},     {"VERENIDNO", nullptr, 1, false, true},
 };
-const SutunTanimi kStokSutunlari[] = {
+static_assert(sonuc::kRaporSiparisleri.kapsar(kSiparisSutunlari), "every column of the grid is a column of the answer");
+constexpr SutunTanimi kStokSutunlari[] = {
     {"BARKOD", nullptr, 1, true, true},   {"KOD", nullptr, 1, true, true},      {"ADI", nullptr, 3, true, true},
     {"DEPARTMAN", nullptr, 1, true, true}, {"MIKTAR", nullptr, 1, true, true},  {"NETTUTAR", nullptr, 1, true, true},
     {"TLVERGI", nullptr, 1, true, true},  {"TUTAR", nullptr, 1, true, true},
 };
+static_assert(sonuc::kRaporStoklari.kapsar(kStokSutunlari), "every column of the grid is a column of the answer");
 
 // Loads the answer into a table whose columns are declared; an answer with other columns is refused
 // with a clear text and leaves the table as it was.

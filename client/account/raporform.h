@@ -2,7 +2,7 @@
 // in grouped grids with group footers.
 #pragma once
 
-#include "kit/data/table.h"
+#include "core/table.h"
 
 #include <QDialog>
 

@@ -1,13 +1,14 @@
 // The customer selection window.
 #include "account/seccari.h"
 
-#include "kit/data/numberformat.h"
+#include "columns.h"
+#include "core/numberformat.h"
 
 #include "account/tarihsec.h"
 #include "app/simgeler.h"
 #include "catalogue/izgarastili.h"
+#include "core/tablehelpers.h"
 #include "kit/data/grid.h"
-#include "kit/data/tablehelpers.h"
 #include "kit/net/connection.h"
 #include "kit/net/reader.h"
 #include "kit/ui/modal.h"
@@ -40,7 +41,7 @@
 namespace {
 
 // Shown first, then the ones the column customisation offers; the columns carry no captions.
-const SutunTanimi kSutunlar[] = {
+constexpr SutunTanimi kSutunlar[] = {
     {"CARIKOD", nullptr, 1, true, true},        {"CARIADI", nullptr, 3, true, true},
     {"SATICISI", nullptr, 2, true, true},       {"TLBAKIYE", nullptr, 1, true, true},
     {"DURUM", nullptr, 1, true, true},          {"SEPET", nullptr, 1, true, true},
@@ -61,6 +62,7 @@ const SutunTanimi kSutunlar[] = {
     {"FAX1", nullptr, 1, false, true},          {"FAX2", nullptr, 1, false, true},
     {"EMAIL", nullptr, 1, false, true},
 };
+static_assert(sonuc::kCariler.kapsar(kSutunlar), "every column of the grid is a column of the answer");
 
 // The eight buttons: name, hint, the short line under the button, and the list they show (0: all dealers).
 struct Tus {

@@ -2,7 +2,7 @@
 // focused dealer's card, choosing the dealer to work for, its order balances and the PDF reports.
 #pragma once
 
-#include "kit/data/table.h"
+#include "core/table.h"
 
 #include <QDate>
 #include <QDialog>

@@ -1,8 +1,8 @@
 // The shared background load of a tab.
 #include "app/sekmeyukle.h"
 
+#include "core/table.h"
 #include "kit/data/grid.h"
-#include "kit/data/table.h"
 #include "kit/ui/busyindicator.h"
 #include "remote/beklesinu.h"
 #include "session/hesapnesli.h"

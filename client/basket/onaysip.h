@@ -2,7 +2,7 @@
 // cargo type and company, and a note.
 #pragma once
 
-#include "kit/data/table.h"
+#include "core/table.h"
 
 #include <QDialog>
 

@@ -2,7 +2,8 @@
 #include "basket/sepetsekmesi.h"
 
 #include "app/sekmeyukle.h"
-#include "app/toplamlar.h"
+#include "columns.h"
+#include "core/toplamlar.h"
 #include "app/unit1.h"
 #include "account/caridurum.h"
 #include "basket/onaysip.h"
@@ -10,8 +11,8 @@
 #include "catalogue/satirgirisi.h"
 #include "kit/data/excelexport.h"
 #include "kit/data/grid.h"
-#include "kit/data/numberformat.h"
-#include "kit/data/tablehelpers.h"
+#include "core/numberformat.h"
+#include "core/tablehelpers.h"
 #include "kit/net/connection.h"
 #include "kit/ui/busyindicator.h"
 #include "kit/ui/modal.h"
@@ -40,7 +41,7 @@ const QString kSec = QStringLiteral("Seç");
 
 
 // Display order: the columns shown at start, then those the user may switch on, then the hidden ones.
-const SutunTanimi kSutunlar[] = {
+constexpr SutunTanimi kSutunlar[] = {
     {"SEC", "Seç", 1, true, false},
     {"VERILISTARIHI", "Sipariş Tarihi", 1, true, true},
     {"BARKOD", "Barkod", 2, true, true},
@@ -95,6 +96,7 @@ const SutunTanimi kSutunlar[] = {
     {"URETICIKODU", nullptr, 1, false, false},
     {"KALAN", "Kalan", 1, false, false},
 };
+static_assert(sonuc::kSepet.kapsar(kSutunlar), "every column of the grid is a column of the answer");
 
 std::vector<kit::ColumnDef> sutunlar()
 {
@@ -290,12 +292,10 @@ void SepetSekmesi::SepetOzetiYaz()
     SepetToplamlariYaz();
 }
 
-SepetToplamlari SepetSekmesi::Toplamlar(const kit::Table& t) { return SatirToplamlari(t, true); }
-
 void SepetSekmesi::SepetToplamlariYaz()
 {
     // The walk reads the rows directly, so the user's current line stays where it is.
-    const SepetToplamlari s = Toplamlar(sepet);
+    const SepetToplamlari s = SatirToplamlari(sepet, true);
     aratoplaml->setText(tutar(s.toplam));
     indiriml->setText(tutar(s.indirim));
     vergil->setText(tutar(s.vergi));

@@ -2,7 +2,7 @@
 // on the server), the totals of the selected lines, line change and delete, and the Excel export.
 #pragma once
 
-#include "kit/data/table.h"
+#include "core/table.h"
 #include "tutar.h"
 
 #include <QWidget>
@@ -56,8 +56,6 @@ public:
     bool SepetAl();
     // The tab's count and the five totals, from the lines as they are now.
     void SepetOzetiYaz();
-    // The totals of the selected lines of a table with the basket's columns; the cursor stays.
-    static SepetToplamlari Toplamlar(const kit::Table& t);
     void SepetToplamlariYaz();
     // Stores one line's selection on the server; false when that failed.
     bool SecimKaydet(int sirano, int secim);

@@ -2,6 +2,7 @@
 #include "catalogue/hareketstok.h"
 
 #include "catalogue/izgarastili.h"
+#include "columns.h"
 #include "kit/data/grid.h"
 #include "kit/ui/style.h"
 #include "wire.h"
@@ -19,7 +20,7 @@ struct Sutun {
     const char* field;
     bool visible;
 };
-const Sutun kSutunlar[] = {
+constexpr Sutun kSutunlar[] = {
     {"BARKOD", false},      {"TARIH", true},         {"TURU", true},          {"EVRAKSERI", true},
     {"EVRAKSIRA", true},    {"MIKTAR", true},        {"TLBIRIMFIYAT", true},  {"TLVERGI", true},
     {"TLTUTAR", true},      {"INDIRIM1", false},     {"INDIRIM2", false},     {"INDIRIM3", false},
@@ -28,6 +29,7 @@ const Sutun kSutunlar[] = {
     {"TOPLAMMASRAF", false}, {"NETBIRIMFIYAT", true}, {"NETTLTUTAR", true},   {"VADE", false},
     {"STOKCARIKOD", false}, {"KDVDAHILBIRIMFIYAT", true}, {"KDVDAHILTUTAR", true}, {"SATICI", false},
 };
+static_assert(sonuc::kStokHareketleri.kapsar(kSutunlar), "every column of the grid is a column of the answer");
 
 } // namespace
 

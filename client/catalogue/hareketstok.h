@@ -1,7 +1,7 @@
 // The stock movements window: one product's movements on the current dealer account.
 #pragma once
 
-#include "kit/data/table.h"
+#include "core/table.h"
 
 #include <QDialog>
 

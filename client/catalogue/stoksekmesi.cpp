@@ -8,9 +8,11 @@
 #include "catalogue/hareketstok.h"
 #include "catalogue/izgarastili.h"
 #include "catalogue/satirgirisi.h"
+#include "columns.h"
+#include "core/arama.h"
+#include "core/numberformat.h"
+#include "core/tablehelpers.h"
 #include "kit/data/grid.h"
-#include "kit/data/numberformat.h"
-#include "kit/data/tablehelpers.h"
 #include "kit/net/connection.h"
 #include "kit/ui/busyindicator.h"
 #include "kit/ui/modal.h"
@@ -40,7 +42,7 @@ const QString kFiyatBilgisi = QStringLiteral("FiyatBilgisi");
 
 // The grid's columns in display order. Price columns start shown; the first layout sets them by
 // the window's width.
-const SutunTanimi kSutunlar[] = {
+constexpr SutunTanimi kSutunlar[] = {
     {"DURUM", "Depo1", 1, true, true},
     {"DEPO2", "Depo2", 1, false, false},
     {"OEM1", "Oem1", 2, false, true},
@@ -76,6 +78,7 @@ const SutunTanimi kSutunlar[] = {
     {"NETFIYAT", "Net Fiyatı", 2, true, true},
     {"KDVDAHIL", "KDV Dahil Fiyat", 3, true, true},
 };
+static_assert(sonuc::kStoklar.kapsar(kSutunlar), "every column of the grid is a column of the answer");
 
 std::vector<kit::ColumnDef> sutunlar()
 {
@@ -178,18 +181,6 @@ StokSekmesi::StokSekmesi(TForm1& a, QWidget* parent) : QWidget(parent), ana(a)
 
 // The search box may go first (the window deletes its children in order); Qt drops the filter then.
 StokSekmesi::~StokSekmesi() = default;
-
-QString StokSekmesi::HarfCevir(const QString& typed)
-{
-    static const QHash<QChar, QChar> harfler = {
-        {u'ğ', u'g'}, {u'ü', u'u'}, {u'ş', u's'}, {u'ö', u'o'}, {u'ç', u'c'}, {u'Ğ', u'G'},
-        {u'Ü', u'U'}, {u'Ş', u'S'}, {u'İ', u'I'}, {u'Ö', u'O'}, {u'Ç', u'C'}, {u'ı', u'I'},
-    };
-    QString s = typed;
-    for (QChar& c : s)
-        c = harfler.value(c, c);
-    return s;
-}
 
 QString StokSekmesi::FiyatBilgisiMetni(const kit::RowRef& r)
 {

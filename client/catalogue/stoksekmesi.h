@@ -2,7 +2,7 @@
 // price-information cell, and the ways from a product into the basket, its orders and movements.
 #pragma once
 
-#include "kit/data/table.h"
+#include "core/table.h"
 
 #include <QWidget>
 
@@ -35,8 +35,6 @@ public:
     QAction* S3 = nullptr;               // "Siparişleri Göster"
     QAction* StokHareketleri1 = nullptr; // "Stok Hareketleri"
 
-    // Typed letters the search box maps before they reach it (the box then makes them capitals).
-    static QString HarfCevir(const QString& typed);
     // The text of the drawn price-information cell, lines ending in CR LF.
     static QString FiyatBilgisiMetni(const kit::RowRef& row);
 

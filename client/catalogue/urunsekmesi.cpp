@@ -5,8 +5,9 @@
 #include "app/simgeler.h"
 #include "app/unit1.h"
 #include "catalogue/satirgirisi.h"
+#include "columns.h"
+#include "core/tablehelpers.h"
 #include "kit/data/grid.h"
-#include "kit/data/tablehelpers.h"
 #include "kit/net/connection.h"
 #include "kit/ui/modal.h"
 #include "kit/ui/style.h"
@@ -34,7 +35,7 @@ void isaret(kit::ColumnDef& c, bool sifirIkonsuz)
     c.items = {{0, sifirIkonsuz ? -1 : 0, QStringLiteral("Hayır")}, {1, 1, QStringLiteral("Evet")}};
 }
 
-const SutunTanimi kYeniler[] = {
+constexpr SutunTanimi kYeniler[] = {
     {"OEM1", "Oem1", 2, false, true},       {"OEM2", "Oem2", 2, false, true},
     {"OEM3", "Oem3", 2, false, true},       {"BARKOD", "Barkod", 2, true, true},
     {"ADI", "Açıklama", 3, true, true},     {"OEM4", "Oem4", 2, false, true},
@@ -52,8 +53,9 @@ const SutunTanimi kYeniler[] = {
     {"INDIRIM", "İndirim Oran", 1, false, false}, {"NETFIYAT", "Net Fiyatı", 2, true, true},
     {"KDVDAHIL", "KDV Dahil Fiyat", 2, true, true},
 };
+static_assert(sonuc::kVitrin.kapsar(kYeniler), "every column of the grid is a column of the answer");
 
-const SutunTanimi kKampanyali[] = {
+constexpr SutunTanimi kKampanyali[] = {
     {"OEM1", "Oem1", 2, false, true},       {"OEM2", "Oem2", 2, false, true},
     {"OEM3", "Oem3", 2, false, true},       {"BARKOD", "Barkod", 2, true, true},
     {"ADI", "Açıklama", 3, true, true},     {"OEM4", "Oem4", 2, false, true},
@@ -72,6 +74,7 @@ const SutunTanimi kKampanyali[] = {
     {"NETFIYAT", "Net Fiyatı", 2, true, true}, {"KDVDAHIL", "KDV Dahil Fiyat", 2, true, true},
     {"DURUM", "Durum", 1, true, true},
 };
+static_assert(sonuc::kVitrin.kapsar(kKampanyali), "every column of the grid is a column of the answer");
 
 std::vector<kit::ColumnDef> yenilerSutunlari()
 {

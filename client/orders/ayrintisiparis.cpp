@@ -2,6 +2,7 @@
 #include "orders/ayrintisiparis.h"
 
 #include "catalogue/izgarastili.h"
+#include "columns.h"
 #include "kit/data/excelexport.h"
 #include "kit/data/grid.h"
 #include "kit/ui/modal.h"
@@ -14,7 +15,7 @@
 
 namespace {
 
-const SutunTanimi kSutunlar[] = {
+constexpr SutunTanimi kSutunlar[] = {
     {"VERILISTARIHI", "Sipariş Tarihi", 1, true, true}, {"BARKOD", "Barkod", 2, true, true},
     {"FINISHKOD", "FinishKod", 2, true, true},          {"OEMNO", "OEMNo", 2, true, true},
     {"STOKADI", "Stok Açıklama", 3, true, true},        {"MIKTAR", "Miktar", 1, true, true},
@@ -43,6 +44,7 @@ const SutunTanimi kSutunlar[] = {
     {"URETICIKODU", nullptr, 1, false, false},          {"TESLIM", nullptr, 1, false, false},
     {"KARGO", nullptr, 1, false, false},
 };
+static_assert(sonuc::kSiparisSatirlari.kapsar(kSutunlar), "every column of the grid is a column of the answer");
 
 } // namespace
 

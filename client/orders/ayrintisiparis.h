@@ -1,7 +1,7 @@
 // The order details window: one order's lines, their totals and the order's footer record.
 #pragma once
 
-#include "kit/data/table.h"
+#include "core/table.h"
 #include "orders/siparisalti.h"
 #include "records.h"
 

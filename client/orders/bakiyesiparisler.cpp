@@ -1,14 +1,15 @@
 // The order balances window.
 #include "orders/bakiyesiparisler.h"
 
-#include "kit/data/numberformat.h"
+#include "columns.h"
+#include "core/numberformat.h"
 
 #include "app/simgeler.h"
 #include "catalogue/izgarastili.h"
 #include "kit/data/excelexport.h"
 #include "kit/data/grid.h"
 #include "kit/data/currencyedit.h"
-#include "kit/data/tablehelpers.h"
+#include "core/tablehelpers.h"
 #include "kit/net/connection.h"
 #include "kit/ui/modal.h"
 #include "kit/ui/style.h"
@@ -30,7 +31,7 @@
 
 namespace {
 
-const SutunTanimi kSutunlar[] = {
+constexpr SutunTanimi kSutunlar[] = {
     {"VERILISTARIHI", "Sipariş Tarihi", 1, true, true}, {"BARKOD", "Barkod", 2, true, true},
     {"FINISHKOD", "FinishKod", 2, true, true},          {"OEMNO", "OEMNo", 2, true, true},
     {"STOKADI", "Stok Açıklama", 3, true, true},        {"MIKTAR", "Miktar", 1, true, true},
@@ -61,6 +62,7 @@ const SutunTanimi kSutunlar[] = {
     {"URETICIKODU", nullptr, 1, false, false},          {"TESLIM", nullptr, 1, false, false},
     {"KARGO", nullptr, 1, false, false},                {"STOKHAR_NO", nullptr, 1, false, false},
 };
+static_assert(sonuc::kSiparisSatirlari.kapsar(kSutunlar), "every column of the grid is a column of the answer");
 
 // Opens the connection with one attempt and closes it however the work ends.
 class Acik {

@@ -3,7 +3,7 @@
 // quantity or (account type 2) its price. Embedded in the main window's balances tab, or a dialog.
 #pragma once
 
-#include "kit/data/table.h"
+#include "core/table.h"
 #include "records.h"
 
 #include <QDialog>

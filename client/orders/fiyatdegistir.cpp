@@ -1,8 +1,8 @@
 // The price dialog of an order balance.
 #include "orders/fiyatdegistir.h"
 
+#include "core/numberformat.h"
 #include "kit/data/currencyedit.h"
-#include "kit/data/numberformat.h"
 #include "orders/degistirformu.h"
 
 #include <QEvent>

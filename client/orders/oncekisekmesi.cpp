@@ -4,8 +4,9 @@
 #include "app/sekmeyukle.h"
 #include "app/unit1.h"
 #include "catalogue/izgarastili.h"
+#include "columns.h"
+#include "core/tablehelpers.h"
 #include "kit/data/grid.h"
-#include "kit/data/tablehelpers.h"
 #include "kit/net/connection.h"
 #include "kit/ui/modal.h"
 #include "kit/ui/style.h"
@@ -20,7 +21,7 @@
 
 namespace {
 
-const SutunTanimi kSutunlar[] = {
+constexpr SutunTanimi kSutunlar[] = {
     {"CARINO", nullptr, 1, false, false},   {"IDNO", "Sipariş No", 1, true, true},
     {"TARIH", "Tarih", 1, true, true},      {"KUR", "Kur", 1, false, false},
     {"KURTL", "Kur TL", 1, false, false},   {"VERENIDNO", nullptr, 1, false, false},
@@ -31,6 +32,7 @@ const SutunTanimi kSutunlar[] = {
     {"DURUM", "Durum", 1, true, true},      {"KARGOADI", "Kargo Adı", 1, true, true},
     {"VERENINNOTU", "Verenin Notu", 1, true, true}, {"ALANNOTU", "Alanın Notu", 1, true, true},
 };
+static_assert(sonuc::kSiparisler.kapsar(kSutunlar), "every column of the grid is a column of the answer");
 
 } // namespace
 

@@ -2,7 +2,7 @@
 // details and into all ordered lines.
 #pragma once
 
-#include "kit/data/table.h"
+#include "core/table.h"
 
 #include <QWidget>
 

@@ -1,9 +1,9 @@
 // The strip under an order's lines.
 #include "orders/siparisalti.h"
 
-#include "app/toplamlar.h"
+#include "core/numberformat.h"
+#include "core/toplamlar.h"
 #include "kit/data/grid.h"
-#include "kit/data/numberformat.h"
 #include "kit/ui/style.h"
 
 #include <QGridLayout>

@@ -3,7 +3,7 @@
 #pragma once
 
 #include "catalogue/izgarastili.h"
-#include "kit/data/table.h"
+#include "core/table.h"
 #include "records.h"
 #include "tutar.h"
 

@@ -2,9 +2,10 @@
 #include "orders/tumsiparisler.h"
 
 #include "catalogue/izgarastili.h"
+#include "columns.h"
+#include "core/tablehelpers.h"
 #include "kit/data/excelexport.h"
 #include "kit/data/grid.h"
-#include "kit/data/tablehelpers.h"
 #include "kit/net/connection.h"
 #include "kit/ui/modal.h"
 #include "kit/ui/style.h"
@@ -17,7 +18,7 @@
 
 namespace {
 
-const SutunTanimi kSutunlar[] = {
+constexpr SutunTanimi kSutunlar[] = {
     {"VERILISTARIHI", "Sipariş Tarihi", 1, true, true}, {"BARKOD", "Barkod", 2, true, true},
     {"FINISHKOD", "FinishKod", 2, true, true},          {"OEMNO", "OEMNo", 2, true, true},
     {"STOKADI", "Stok Açıklama", 3, true, true},        {"MIKTAR", "Miktar", 1, true, true},
@@ -48,6 +49,7 @@ const SutunTanimi kSutunlar[] = {
     {"SIRANO", nullptr, 1, false, false},               {"CARINO", nullptr, 1, false, false},
     {"STOKNO", nullptr, 1, false, false},               {"INDIRIMTUTAR", "İndirim Tutar", 1, false, false},
 };
+static_assert(sonuc::kSiparisSatirlari.kapsar(kSutunlar), "every column of the grid is a column of the answer");
 
 } // namespace
 

@@ -2,7 +2,7 @@
 // delivered and what is still open.
 #pragma once
 
-#include "kit/data/table.h"
+#include "core/table.h"
 
 #include <QDialog>
 

@@ -1,6 +1,7 @@
 // The opening advertisements window.
 #include "promotions/acilisreklam.h"
 
+#include "core/onaltilik.h"
 #include "kit/net/connection.h"
 #include "kit/ui/busyindicator.h"
 #include "kit/ui/modal.h"

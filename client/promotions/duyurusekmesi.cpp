@@ -1,8 +1,10 @@
-// The announcements tab, the jump rule and the hexadecimal pictures.
+// The announcements tab and the jump on the main window.
 #include "promotions/duyurusekmesi.h"
 
 #include "app/sekmeyukle.h"
 #include "app/unit1.h"
+#include "core/atlama.h"
+#include "core/onaltilik.h"
 #include "kit/data/grid.h"
 #include "kit/net/connection.h"
 #include "kit/ui/modal.h"
@@ -21,37 +23,6 @@ const QString kBaslik = QStringLiteral("baslik");
 const QString kArama = QStringLiteral("arama");
 
 } // namespace
-
-std::optional<QByteArray> HexAkisaCevir(const QString& hex)
-{
-    QByteArray out;
-    out.reserve(hex.size() / 2 + 1);
-    for (qsizetype i = 0; i < hex.size(); i += 2) {
-        const int hi = hexDigit(hex[i]);
-        if (hi < 0)
-            return std::nullopt;
-        if (i + 1 == hex.size()) {
-            out.append(char(hi)); // a single trailing digit is a byte of its own
-            break;
-        }
-        const int lo = hexDigit(hex[i + 1]);
-        if (lo < 0)
-            return std::nullopt;
-        out.append(char(hi * 16 + lo));
-    }
-    return out;
-}
-
-Atlama AtlamaTuru(const QString& arama)
-{
-    if (arama.trimmed().isEmpty())
-        return Atlama::Yok;
-    if (arama == kKampanyaIsareti)
-        return Atlama::Kampanya;
-    if (arama == kYeniIsareti)
-        return Atlama::Yeni;
-    return Atlama::Arama;
-}
 
 void Atla(TForm1& ana, const QString& arama)
 {

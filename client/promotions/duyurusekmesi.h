@@ -1,9 +1,9 @@
 // The announcements tab ("Duyurular"): the wholesaler's picture cards one under the other, fetched
-// again each time the tab is shown; a double-click follows the card's search text. Also the jump rule
-// the opening advertisements share, and the decoding of pictures that travel as hexadecimal text.
+// again each time the tab is shown; a double-click follows the card's search text. Also the jump on
+// the main window that the opening advertisements share (the rule itself is the core's, core/atlama).
 #pragma once
 
-#include "kit/data/table.h"
+#include "core/table.h"
 
 #include <QByteArray>
 #include <QString>
@@ -19,17 +19,6 @@ namespace kit {
 class Connection;
 class Grid;
 } // namespace kit
-
-// Hexadecimal text, two digits per byte in either letter case, to its bytes; a single trailing digit
-// becomes one byte of that digit's value. A pair that is not hexadecimal gives no bytes at all.
-std::optional<QByteArray> HexAkisaCevir(const QString& hex);
-
-// Where a card's or an advertisement's search text leads. The markers are compared exactly (no
-// trimming, case-sensitive); a text that is blank after trimming leads nowhere.
-enum class Atlama { Yok, Kampanya, Yeni, Arama };
-Atlama AtlamaTuru(const QString& arama);
-inline const QString kKampanyaIsareti = QStringLiteral("#KAMPANYA#");
-inline const QString kYeniIsareti = QStringLiteral("#YENİ#");
 
 // Applies the jump rule on the main window: the campaign or new-products tab becomes the active
 // page, or the untrimmed text goes into the search box and the search runs as the search button runs it.

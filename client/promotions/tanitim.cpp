@@ -1,7 +1,7 @@
 // The start-up content: news line, banners, advertisement count, notification counts.
 #include "promotions/tanitim.h"
 
-#include "kit/data/numberformat.h"
+#include "core/numberformat.h"
 
 #include "app/sekmeyukle.h"
 #include "app/unit1.h"

@@ -68,11 +68,6 @@ int MesajVer(const QString& mesaj, quint8 tip, quint16 butonlar, quint8 varsayil
 void Bip(unsigned soundId);
 void setBipHook(std::function<void(unsigned soundId)> hook);
 
-// ---- text ----
-
-// The value of a hexadecimal digit of either case, -1 for any other character.
-int hexDigit(QChar c);
-
 // ---- connection ----
 
 // "Bağlantı Kurulamıyor Lütfen Tekrar Deneyin ...!": what the user sees when the server stays out of reach.

@@ -11,6 +11,7 @@
 #include "app/unit1.h"
 #include "basket/onaysip.h"
 #include "basket/sepetsekmesi.h"
+#include "core/ekstre.h"
 #include "kit/ui/radiogroup.h"
 #include "catalogue/stokayarinti.h"
 #include "catalogue/stoksekmesi.h"
@@ -398,7 +399,7 @@ int main(int argc, char** argv)
         const int tur = t.fieldIndex(QStringLiteral("TURADI")), aciklama = t.fieldIndex(QStringLiteral("ACIKLAMA"));
         int fatura = -1, odeme = -1;
         for (int r = t.rowCount() - 1; r >= 0 && tur >= 0; --r) {
-            const int k = EkstreSekmesi::HareketTuru(t.text(r, tur));
+            const int k = HareketTuru(t.text(r, tur));
             if (k == 2 && fatura < 0)
                 fatura = r;
             if (k == 1 && (odeme < 0 || t.text(r, aciklama).contains(QLatin1String("Sanal pos"))) &&

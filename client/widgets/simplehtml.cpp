@@ -1,7 +1,7 @@
 // Simple HTML layout: parsing, character references, colours, measuring, drawing and link areas.
 #include "widgets/simplehtml.h"
 
-#include "session/utils.h"
+#include "core/onaltilik.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
@@ -122,10 +122,13 @@ int attributeInt(const QString& value, int def)
     return ok ? v : def;
 }
 
-// Line breaks and tabs show as blanks: the layout draws one line.
+// Line breaks and tabs show as blanks: the layout draws one line. The object replacement character
+// stands for an embedded object this layout does not have: it draws nothing, and Qt measures it
+// with a negative advance, so it is left out of both.
 QString lineText(const QString& text)
 {
     QString t = text;
+    t.remove(QChar::ObjectReplacementCharacter);
     for (QChar& c : t)
         if (c == u'\n' || c == u'\r' || c == u'\t')
             c = u' ';

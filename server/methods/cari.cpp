@@ -18,106 +18,28 @@ namespace {
 
 using wire::Type;
 
-wire::Column col(const char* utf8Name, Type t) { return {QString::fromUtf8(utf8Name), t, 0}; }
-
 const std::vector<wire::Column>& statementColumns()
 {
-    // BAKIYE and D are the client's: it writes the running balance and its marker into every row.
-    static const std::vector<wire::Column> c = columns({
-        {"CARINO", Type::Integer}, {"TARIH", Type::Date},  {"TURADI", Type::Text}, {"EVRAK", Type::Text},
-        {"BORC", Type::Float},     {"ALACAK", Type::Float}, {"KUR", Type::Text},    {"BAKIYE", Type::Float},
-        {"D", Type::Text},         {"IDNO", Type::Integer}, {"ACIKLAMA", Type::Text}, {"VADE", Type::Date},
-    });
+    static const std::vector<wire::Column> c = sonuc::kEkstre.kolonlar();
     return c;
 }
 
 const std::vector<wire::Column>& invoiceLineColumns()
 {
-    static const std::vector<wire::Column> c = columns({
-        {"OEMNO", Type::Text},
-        {"STOKADI", Type::Text},
-        {"FINISHKOD", Type::Text},
-        {"MARKA", Type::Text},
-        {"MODEL", Type::Text},
-        {"ANAGRUP", Type::Text},
-        {"BIRIM", Type::Text},
-        {"STOKHAR_MIKTAR", Type::Float},
-        {"STOKHAR_TLBIRIMFIYATI", Type::Float},
-        {"STOKHAR_TLTUTAR", Type::Float},
-        {"STOKHAR_INDIRIM1", Type::Float},
-        {"STOKHAR_INDIRIM2", Type::Float},
-        {"KDV", Type::Float},
-        {"STOKHAR_TOPLAMINDIRIM", Type::Float},
-        {"STOKHAR_TOPLAMMASRAF", Type::Float},
-        {"STOKHAR_NETTLBIRIMFIYATI", Type::Float},
-        {"STOKHAR_NETTLTUTAR", Type::Float},
-        {"OZELKOD", Type::Text},
-        {"BARKOD", Type::Text},
-        {"STOKHAR_HAREKETTARIHI", Type::Date},
-        {"STOKHAR_HAREKETTIPI2", Type::Text},
-        {"EVRAKNO", Type::Text},
-        {"STOKHAR_TLVERGI", Type::Float},
-        {"IRSALIYEEVRAKNO", Type::Text},
-        {"STOKHAR_IRSTARIHI", Type::Date},
-        {"SATIRACIKLMASI", Type::Text},
-        {"STOKHAR_SAAT", Type::Text},
-        {"STOKHAR_VADE", Type::Integer},
-        {"SIPARISEVRAKNO", Type::Integer},
-        {"SIPARISTARIHI", Type::Date},
-        {"IRSALIYETIP2", Type::Text},
-        {"STOKHAR_INDIRIM3", Type::Float},
-        {"STOKHAR_INDIRIM4", Type::Float},
-        {"STOKHAR_INDIRIM5", Type::Float},
-        {"STOKHAR_INDIRIM6", Type::Float},
-        {"STOKHAR_INDIRIM7", Type::Float},
-        {"STOKHAR_INDIRIM8", Type::Float},
-        {"STOKHAR_DOVIZBIRIMFIYATI", Type::Float},
-        {"STOKHAR_DOVIZVERGI", Type::Float},
-        {"STOKHAR_DOVIZTUTAR", Type::Float},
-        {"STOKHAR_PARTI", Type::Text},
-        {"STOKHAR_BEDEN", Type::Text},
-        {"STOKHAR_RENK", Type::Text},
-        {"STOKHAR_MASRAF1", Type::Float},
-        {"STOKHAR_MASRAF2", Type::Float},
-        {"STOKHAR_DOVIZTOPLAMINDIRIM", Type::Float},
-        {"STOKHAR_DOVIZTOPLAMMASRAF", Type::Float},
-        {"STOKHAR_NETDOVIZBIRIMFIYATI", Type::Float},
-        {"STOKHAR_NETDOVIZTUTAR", Type::Float},
-        {"STOKHAR_KURTL", Type::Float},
-        {"SIPARISTIPI", Type::Text},
-        {"IRSALIYETIPINO", Type::Integer},
-        {"STOKCARIKOD", Type::Text},
-        {"SUBE_NO", Type::Integer},
-        {"STOKHAR_CARINO", Type::Integer},
-        {"KUR_KURSIMGE", Type::Text},
-        {"SATICIADI", Type::Text},
-        {"URETICIKODU", Type::Text},
-        {"DPKOD", Type::Text},
-        {"ENADI", Type::Text},
-        {"PKOD", Type::Text},
-        {"BELGENO", Type::Text},
-        {"IDNO", Type::Integer},
-    });
+    static const std::vector<wire::Column> c = sonuc::kFaturaSatirlari.kolonlar();
     return c;
 }
 
 const std::vector<wire::Column>& invoiceTotalColumns()
 {
-    static const std::vector<wire::Column> c = columns({
-        {"TOPLAM", Type::Float}, {"TOPLAMINDIRIM", Type::Float}, {"MATRAH", Type::Float},
-        {"KDVTUTAR", Type::Float}, {"KDVDAHIL", Type::Float},
-    });
+    static const std::vector<wire::Column> c = sonuc::kFaturaToplami.kolonlar();
     return c;
 }
 
 // The payment window shows the field names themselves as captions, so they are Turkish words.
 const std::vector<wire::Column>& paymentColumns()
 {
-    static const std::vector<wire::Column> c = {
-        col("Tarih", Type::Date),  col("Türü", Type::Text),   col("Cins", Type::Text),    col("Vade", Type::Date),
-        col("Tutar", Type::Float), col("Açıklama", Type::Text), col("EvrakNo", Type::Text), col("Ref", Type::Text),
-        col("Saat", Type::Text),   col("Kur", Type::Text),    col("KurTL", Type::Float),  col("Döviz Tutar", Type::Float),
-    };
+    static const std::vector<wire::Column> c = sonuc::kTahsilat.kolonlar();
     return c;
 }
 

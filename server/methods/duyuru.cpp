@@ -261,11 +261,7 @@ void registerDuyuru(Dispatcher& d)
         duyuru::bugunuBagla(q);
         q.addBindValue(carino);
         store::exec(q);
-        static const std::vector<wire::Column> cols = columns({{"SEPET", Type::Integer},
-                                                               {"YENI", Type::Integer},
-                                                               {"KAMPANYA", Type::Integer},
-                                                               {"DUYURU", Type::Integer},
-                                                               {"BAKIYE", Type::Float}});
+        static const std::vector<wire::Column> cols = sonuc::kSayaclar.kolonlar();
         writeTable(c.out, q, cols);
     });
 

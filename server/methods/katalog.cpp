@@ -24,24 +24,13 @@ namespace cat = store::catalogue;
 
 const std::vector<wire::Column>& stockColumns()
 {
-    static const std::vector<wire::Column> c = columns({
-        {"STOK_STOKNO", Type::Integer},   {"BARKOD", Type::Text},          {"ADI", Type::Text},
-        {"MARKA", Type::Text},            {"MODEL", Type::Text},           {"FINISHKOD", Type::Text},
-        {"KDV", Type::Float},             {"FIYAT", Type::Float},          {"LISTEFIYAT1", Type::Float},
-        {"KAMPFIYAT", Type::Float},       {"NETFIYAT", Type::Float},       {"KDVDAHIL", Type::Float},
-        {"IND1", Type::Float},            {"IND2", Type::Float},           {"IND3", Type::Float},
-        {"IND4", Type::Float},            {"INDIRIMYAZI", Type::Text},     {"K", Type::Integer},
-        {"Y", Type::Integer},             {"DURUM", Type::Integer},        {"DEPO2", Type::Text},
-        {"RESIM", Type::Integer},         {"OEM1", Type::Text},            {"OEM2", Type::Text},
-        {"OEM3", Type::Text},             {"OEM4", Type::Text},            {"URETICIKODU", Type::Text},
-        {"BARKOD_BARKODNO", Type::Integer}, {"DIGERADI", Type::Text},      {"DPKOD", Type::Text},
-        {"OEMNO", Type::Text},            {"BIRIM", Type::Text},           {"ANAGRUP", Type::Text},
-        {"OZELKOD", Type::Text},          {"KALAN", Type::Float},          {"PKOD", Type::Text},
-        {"ALINANSIPARIS", Type::Float},   {"VERILENSIPARIS", Type::Float},
-    });
+    static const std::vector<wire::Column> c = sonuc::kStoklar.kolonlar();
     return c;
 }
-enum StockCell { cKDV = 6, cFIYAT = 7, cNETFIYAT = 10, cKDVDAHIL = 11, cIND1 = 12, cINDIRIMYAZI = 16 };
+constexpr int cKDV = sonuc::kStoklar.sira("KDV"), cFIYAT = sonuc::kStoklar.sira("FIYAT"),
+              cNETFIYAT = sonuc::kStoklar.sira("NETFIYAT"), cKDVDAHIL = sonuc::kStoklar.sira("KDVDAHIL"),
+              cIND1 = sonuc::kStoklar.sira("IND1"), cINDIRIMYAZI = sonuc::kStoklar.sira("INDIRIMYAZI");
+static_assert(sonuc::kStoklar.sira("IND4") == cIND1 + 3, "the four rates are read side by side");
 
 // The matches of one search, best first: the exact part code, part codes that start with the text,
 // other codes (OEM, maker, finish) exactly and then by prefix, then products whose description words
@@ -168,18 +157,7 @@ QString searchSql(const Plan& m, bool representative)
 // Movements of a product on a dealer's invoices, newest first.
 const std::vector<wire::Column>& movementColumns()
 {
-    static const std::vector<wire::Column> c = columns({
-        {"BARKOD", Type::Text},            {"TARIH", Type::Date},             {"TURU", Type::Text},
-        {"EVRAKSERI", Type::Text},         {"EVRAKSIRA", Type::Text},         {"MIKTAR", Type::Float},
-        {"TLBIRIMFIYAT", Type::Float},     {"TLVERGI", Type::Float},          {"TLTUTAR", Type::Float},
-        {"INDIRIM1", Type::Float},         {"INDIRIM2", Type::Float},         {"INDIRIM3", Type::Float},
-        {"INDIRIM4", Type::Float},         {"INDIRIM5", Type::Float},         {"INDIRIM6", Type::Float},
-        {"INDIRIM7", Type::Float},         {"INDIRIM8", Type::Float},         {"TOPLAMINDIRIM", Type::Float},
-        {"MASRAF1", Type::Float},          {"MASRAF2", Type::Float},          {"TOPLAMMASRAF", Type::Float},
-        {"NETBIRIMFIYAT", Type::Float},    {"NETTLTUTAR", Type::Float},       {"VADE", Type::Integer},
-        {"STOKCARIKOD", Type::Text},       {"KDVDAHILBIRIMFIYAT", Type::Float}, {"KDVDAHILTUTAR", Type::Float},
-        {"SATICI", Type::Text},
-    });
+    static const std::vector<wire::Column> c = sonuc::kStokHareketleri.kolonlar();
     return c;
 }
 

@@ -25,26 +25,7 @@ using wire::Type;
 // (SIPARISNO, AKTAR, TESLIMID, KARGOID, IDNO) are 0 until the line becomes an order.
 const std::vector<wire::Column>& basketColumns()
 {
-    static const std::vector<wire::Column> c = columns({
-        {"SIRANO", Type::Integer},        {"SEC", Type::Integer},          {"VERILISTARIHI", Type::DateTime},
-        {"BARKOD", Type::Text},           {"STOKADI", Type::Text},         {"MIKTAR", Type::Float},
-        {"BIRIMFIYAT", Type::Float},      {"TUTAR", Type::Float},          {"INDIRIMYAZI", Type::Text},
-        {"NETBIRIMFIYAT", Type::Float},   {"KDV", Type::Float},            {"VERGITUTARI", Type::Float},
-        {"NETTUTAR", Type::Float},        {"KDVLITUTAR", Type::Float},     {"VEREN", Type::Text},
-        {"DURUM", Type::Integer},         {"SIPARISNO", Type::Integer},    {"TARIH", Type::Date},
-        {"FINISHKOD", Type::Text},        {"OEMNO", Type::Text},           {"KUR", Type::Text},
-        {"SAAT", Type::Text},             {"ACIKLAMA", Type::Text},        {"OEM1", Type::Text},
-        {"OEM2", Type::Text},             {"OEM3", Type::Text},            {"OEM4", Type::Text},
-        {"DIGERADI", Type::Text},         {"DPKOD", Type::Text},           {"PKOD", Type::Text},
-        {"MARKA", Type::Text},            {"MODEL", Type::Text},           {"ANAGRUP", Type::Text},
-        {"OZELKOD", Type::Text},          {"INDIRIMORANI1", Type::Float},  {"INDIRIMORANI2", Type::Float},
-        {"INDIRIMORANI3", Type::Float},   {"INDIRIMORANI4", Type::Float},  {"CARINO", Type::Integer},
-        {"AKTAR", Type::Integer},         {"STOKNO", Type::Integer},       {"INDIRIMTUTAR", Type::Float},
-        {"KURTL", Type::Float},           {"VERENIDNO", Type::Integer},    {"TESLIMID", Type::Integer},
-        {"KARGOID", Type::Integer},       {"IDNO", Type::Integer},         {"VERENSIRANO", Type::Integer},
-        {"CARIKOD", Type::Text},          {"CARIADI", Type::Text},         {"STOK_STOKNO", Type::Integer},
-        {"URETICIKODU", Type::Text},      {"KALAN", Type::Float},
-    });
+    static const std::vector<wire::Column> c = sonuc::kSepet.kolonlar();
     return c;
 }
 

@@ -25,34 +25,16 @@ using wire::Type;
 
 const std::vector<wire::Column>& lineColumns()
 {
-    static const std::vector<wire::Column> c = columns({
-        {"VERILISTARIHI", Type::DateTime}, {"BARKOD", Type::Text},          {"FINISHKOD", Type::Text},
-        {"OEMNO", Type::Text},             {"STOKADI", Type::Text},         {"MIKTAR", Type::Float},
-        {"BIRIMFIYAT", Type::Float},       {"ILKFIYAT", Type::Float},       {"TUTAR", Type::Float},
-        {"INDIRIMYAZI", Type::Text},       {"NETBIRIMFIYAT", Type::Float},  {"KDV", Type::Float},
-        {"VERGITUTARI", Type::Float},      {"NETTUTAR", Type::Float},       {"KDVLITUTAR", Type::Float},
-        {"VEREN", Type::Text},             {"TESLIMEDILEN", Type::Float},   {"KALAN", Type::Float},
-        {"ELDEKI", Type::Text},            {"DURUM", Type::Integer},        {"ALINANSIPARIS", Type::Float},
-        {"VERILENSIPARIS", Type::Float},   {"TARIH", Type::Date},           {"INDIRIMORANI1", Type::Float},
-        {"INDIRIMORANI2", Type::Float},    {"INDIRIMORANI3", Type::Float},  {"INDIRIMORANI4", Type::Float},
-        {"KUR", Type::Text},               {"SAAT", Type::Text},            {"ACIKLAMA", Type::Text},
-        {"OEM1", Type::Text},              {"OEM2", Type::Text},            {"OEM3", Type::Text},
-        {"OEM4", Type::Text},              {"DIGERADI", Type::Text},        {"DPKOD", Type::Text},
-        {"MARKA", Type::Text},             {"MODEL", Type::Text},           {"ANAGRUP", Type::Text},
-        {"OZELKOD", Type::Text},           {"PKOD", Type::Text},            {"SIRANO", Type::Integer},
-        {"SIPARISNO", Type::Integer},      {"CARINO", Type::Integer},       {"AKTAR", Type::Integer},
-        {"STOKNO", Type::Integer},         {"INDIRIMTUTAR", Type::Float},   {"KURTL", Type::Float},
-        {"VERENIDNO", Type::Integer},      {"TESLIMID", Type::Integer},     {"KARGOID", Type::Integer},
-        {"IDNO", Type::Integer},           {"VERENSIRANO", Type::Integer},  {"CARIKOD", Type::Text},
-        {"CARIADI", Type::Text},           {"STOK_STOKNO", Type::Integer},  {"URETICIKODU", Type::Text},
-        {"TESLIM", Type::Text},            {"KARGO", Type::Text},           {"STOKHAR_NO", Type::Integer},
-    });
+    static const std::vector<wire::Column> c = sonuc::kSiparisSatirlari.kolonlar();
     return c;
 }
 
 namespace {
 
-enum LineCell { cINDIRIMYAZI = 9, cELDEKI = 18, cINDIRIMORANI1 = 23 };
+constexpr int cINDIRIMYAZI = sonuc::kSiparisSatirlari.sira("INDIRIMYAZI");
+constexpr int cELDEKI = sonuc::kSiparisSatirlari.sira("ELDEKI");
+constexpr int cINDIRIMORANI1 = sonuc::kSiparisSatirlari.sira("INDIRIMORANI1");
+static_assert(sonuc::kSiparisSatirlari.sira("INDIRIMORANI4") == cINDIRIMORANI1 + 3, "the four rates are read side by side");
 
 // Stock figures are the representatives' to see; a dealer's grid keeps the columns empty or 0.
 QString lineSql(bool representative, const QString& where, const QString& order)
@@ -232,23 +214,16 @@ bool saveOrder(Call& c, const Send& s)
 
 const std::vector<wire::Column>& orderColumns()
 {
-    static const std::vector<wire::Column> c = columns({
-        {"CARINO", Type::Integer},   {"IDNO", Type::Integer},        {"TARIH", Type::DateTime},
-        {"KUR", Type::Text},         {"KURTL", Type::Float},         {"VERENIDNO", Type::Integer},
-        {"KARGO", Type::Text},       {"TESLIM", Type::Text},         {"VEREN", Type::Text},
-        {"CARIKOD", Type::Text},     {"CARIADI", Type::Text},        {"VERGI", Type::Float},
-        {"NETTUTAR", Type::Float},   {"TUTAR", Type::Float},         {"DURUM", Type::Text},
-        {"KARGOADI", Type::Text},    {"VERENINNOTU", Type::Text},    {"ALANNOTU", Type::Text},
-    });
+    static const std::vector<wire::Column> c = sonuc::kSiparisler.kolonlar();
     return c;
 }
 
 // A code table answered as (number, name) rows in the order the wholesaler gave them.
-void codeTable(Call& c, const char* number, const char* sql)
+void codeTable(Call& c, const sonuc::Tablo& columns, const char* sql)
 {
     QSqlQuery& q = store::cachedQuery(c.store.db(), QString::fromLatin1(sql));
     store::exec(q);
-    writeTable(c.out, q, columns({{number, Type::Integer}, {"ADI", Type::Text}}));
+    writeTable(c.out, q, columns.kolonlar());
     q.finish();
 }
 
@@ -257,10 +232,10 @@ void codeTable(Call& c, const char* number, const char* sql)
 void registerSiparis(Dispatcher& d)
 {
     d.handle("TeslimVer", [](Call& c) {
-        codeTable(c, "TESLIMNO", "SELECT TESLIMNO, ADI FROM TESLIMCINSI ORDER BY SIRA, TESLIMNO");
+        codeTable(c, sonuc::kTeslimCinsleri, "SELECT TESLIMNO, ADI FROM TESLIMCINSI ORDER BY SIRA, TESLIMNO");
     });
     d.handle("KargoVer", [](Call& c) {
-        codeTable(c, "KARGOTURNO", "SELECT KARGOTURNO, ADI FROM KARGOTURU ORDER BY SIRA, KARGOTURNO");
+        codeTable(c, sonuc::kKargoTurleri, "SELECT KARGOTURNO, ADI FROM KARGOTURU ORDER BY SIRA, KARGOTURNO");
     });
     d.handle("KargolarVer", [](Call& c) {
         QSqlQuery& q = store::cachedQuery(c.store.db(), QStringLiteral(
@@ -268,8 +243,7 @@ void registerSiparis(Dispatcher& d)
             "ORDER BY SIRA, SIRANO"));
         q.bindValue(0, c.in.integer("gn"));
         store::exec(q);
-        writeTable(c.out, q, columns({{"SIRANO", Type::Integer}, {"KARGOTURNO", Type::Integer}, {"ADI", Type::Text},
-                                      {"UYARI", Type::Text}}));
+        writeTable(c.out, q, sonuc::kKargoFirmalari.kolonlar());
         q.finish();
     });
 

@@ -1,6 +1,7 @@
 // Writes the rows of an executed query into an answer as a table whose columns the operation declares.
 #pragma once
 
+#include "columns.h"
 #include "wire.h"
 
 #include <QSqlQuery>
@@ -25,16 +26,6 @@ int writeTable(wire::MessageWriter& out, QSqlQuery& q, const std::vector<wire::C
 // which come in the declared order before it runs.
 // One cell of a declared column, converted as writeTable converts it (for rows gathered in code).
 void writeCell(wire::MessageWriter& out, const QVariant& v, const wire::Column& column);
-
-// Declared columns from names and types.
-inline std::vector<wire::Column> columns(std::initializer_list<std::pair<const char*, wire::Type>> list)
-{
-    std::vector<wire::Column> out;
-    out.reserve(list.size());
-    for (const auto& [name, type] : list)
-        out.push_back({QString::fromLatin1(name), type, 0});
-    return out;
-}
 
 using RowCompleter = std::function<void(std::vector<QVariant>& cells)>;
 int writeTable(wire::MessageWriter& out, QSqlQuery& q, const std::vector<wire::Column>& columns,

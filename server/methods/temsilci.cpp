@@ -61,21 +61,7 @@ QString sevkSiniri() { return store::dateText(QDate::currentDate().addDays(-kSev
 
 const std::vector<wire::Column>& cariColumns()
 {
-    static const std::vector<wire::Column> c = columns({
-        {"CARINO", Type::Integer},        {"CARIKOD", Type::Text},        {"CARIADI", Type::Text},
-        {"SATICISI", Type::Text},         {"TLBAKIYE", Type::Float},      {"DURUM", Type::Text},
-        {"SEPET", Type::Integer},         {"ALINDI", Type::Integer},      {"ONAYLANDI", Type::Integer},
-        {"GORULDU", Type::Integer},       {"PARCALIHAZIRLANDI", Type::Integer}, {"HAZIRLANDI", Type::Integer},
-        {"SEVKEDILDI", Type::Integer},    {"OZELKOD", Type::Text},        {"KOD1", Type::Text},
-        {"KOD2", Type::Text},             {"KOD3", Type::Text},           {"KOD4", Type::Text},
-        {"KOD5", Type::Text},             {"TEL1", Type::Text},           {"TEL2", Type::Text},
-        {"ILCE", Type::Text},             {"IL", Type::Text},             {"GSM", Type::Text},
-        {"YETKILI", Type::Text},          {"INDIRIM", Type::Float},       {"VADE", Type::Integer},
-        {"VADEKONTROLGUN", Type::Integer}, {"VADEKONTROLAY", Type::Integer}, {"VERGIDAIRESI", Type::Text},
-        {"VERGINO", Type::Text},          {"ADRES1", Type::Text},         {"ADRES2", Type::Text},
-        {"ANAGRUP", Type::Text},          {"ALTGRUP", Type::Text},        {"FAX1", Type::Text},
-        {"FAX2", Type::Text},             {"EMAIL", Type::Text},
-    });
+    static const std::vector<wire::Column> c = sonuc::kCariler.kolonlar();
     return c;
 }
 
@@ -171,6 +157,8 @@ void writeDealers(Call& c, const Dealers& which)
     bindListed();
     store::exec(q);
 
+    // The query brings every column but the marker D, which follows the balance.
+    static_assert(sonuc::kCariler.sira("TLBAKIYE") == 4 && sonuc::kCariler.sira("DURUM") == 5);
     const auto& cols = cariColumns();
     const int count = int(cols.size()) - 1; // the query has every column but the marker
     c.out.beginTable(cols);
@@ -318,16 +306,7 @@ void registerTemsilci(Dispatcher& d)
             "LEFT JOIN TESLIMCINSI T ON T.TESLIMNO = O.TESLIMNO LEFT JOIN SIPARISDURUM D ON D.DURUM = O.DURUM "
             "LEFT JOIN KARGOFIRMA KF ON KF.SIRANO = O.KARGOFIRMANO "
             "WHERE O.TARIH >= ? AND O.TARIH < ? AND "), QStringLiteral(" ORDER BY O.TARIH, O.IDNO"));
-        static const std::vector<wire::Column> cols{
-            {QStringLiteral("SATICIADI"), Type::Text, 50}, {QStringLiteral("IDNO"), Type::Float, 0},
-            {QStringLiteral("CARINO"), Type::Integer, 0},  {QStringLiteral("TARIH"), Type::Date, 0},
-            {QStringLiteral("KUR"), Type::Text, 5},        {QStringLiteral("KURTL"), Type::Float, 0},
-            {QStringLiteral("VERENIDNO"), Type::Integer, 0}, {QStringLiteral("KARGO"), Type::Text, 50},
-            {QStringLiteral("TESLIM"), Type::Text, 50},    {QStringLiteral("VEREN"), Type::Text, 50},
-            {QStringLiteral("CARIKOD"), Type::Text, 25},   {QStringLiteral("CARIADI"), Type::Text, 100},
-            {QStringLiteral("DURUM"), Type::Text, 100},    {QStringLiteral("KARGOADI"), Type::Text, 50},
-            {QStringLiteral("VERGI"), Type::Float, 0},     {QStringLiteral("NETTUTAR"), Type::Float, 0},
-            {QStringLiteral("TUTAR"), Type::Float, 0}};
+        static const std::vector<wire::Column> cols = sonuc::kRaporSiparisleri.kolonlar();
         writeTable(c.out, q, cols);
     });
 
@@ -344,11 +323,7 @@ void registerTemsilci(Dispatcher& d)
             "WHERE H.STOKHAR_HAREKETTARIHI >= ? AND H.STOKHAR_HAREKETTARIHI < ? AND "),
             QStringLiteral(" GROUP BY S.STOK_STOKNO, S.BARKOD, S.KOD, S.ADI, S.DEPARTMAN ORDER BY 5 DESC, S.BARKOD"),
             {iade, iade, iade, iade});
-        static const std::vector<wire::Column> cols{
-            {QStringLiteral("BARKOD"), Type::Text, 50},   {QStringLiteral("KOD"), Type::Text, 50},
-            {QStringLiteral("ADI"), Type::Text, 100},     {QStringLiteral("DEPARTMAN"), Type::Text, 50},
-            {QStringLiteral("MIKTAR"), Type::Float, 0},   {QStringLiteral("NETTUTAR"), Type::Float, 0},
-            {QStringLiteral("TLVERGI"), Type::Float, 0},  {QStringLiteral("TUTAR"), Type::Float, 0}};
+        static const std::vector<wire::Column> cols = sonuc::kRaporStoklari.kolonlar();
         writeTable(c.out, q, cols, [](std::vector<QVariant>& cells) {
             for (std::size_t i = 5; i < cells.size(); ++i)
                 cells[i] = para::Yuvarla(cells[i].toDouble());

@@ -21,24 +21,14 @@ using wire::Type;
 // the campaign, INDIRIM the discount of the rates together in percent.
 const std::vector<wire::Column>& showcaseColumns()
 {
-    static const std::vector<wire::Column> c = columns({
-        {"OEM1", Type::Text},            {"OEM2", Type::Text},            {"OEM3", Type::Text},
-        {"BARKOD", Type::Text},          {"ADI", Type::Text},             {"OEM4", Type::Text},
-        {"STOK_STOKNO", Type::Integer},  {"RESIM", Type::Integer},        {"FINISHKOD", Type::Text},
-        {"URETICIKODU", Type::Text},     {"BARKOD_BARKODNO", Type::Integer}, {"DIGERADI", Type::Text},
-        {"DPKOD", Type::Text},           {"OEMNO", Type::Text},           {"BIRIM", Type::Text},
-        {"MARKA", Type::Text},           {"MODEL", Type::Text},           {"ANAGRUP", Type::Text},
-        {"OZELKOD", Type::Text},         {"KALAN", Type::Float},          {"PKOD", Type::Text},
-        {"KDV", Type::Float},            {"ALINANSIPARIS", Type::Float},  {"VERILENSIPARIS", Type::Float},
-        {"ESKIFIYAT", Type::Float},      {"FIYAT", Type::Float},          {"Y", Type::Integer},
-        {"K", Type::Integer},            {"LISTEFIYAT1", Type::Float},    {"KAMPFIYAT", Type::Float},
-        {"INDIRIM", Type::Float},        {"INDIRIMYAZI", Type::Text},     {"NETFIYAT", Type::Float},
-        {"KDVDAHIL", Type::Float},       {"DURUM", Type::Integer},        {"IND1", Type::Float},
-        {"IND2", Type::Float},           {"IND3", Type::Float},           {"IND4", Type::Float},
-    });
+    static const std::vector<wire::Column> c = sonuc::kVitrin.kolonlar();
     return c;
 }
-enum Cell { cKDV = 21, cFIYAT = 25, cINDIRIM = 30, cINDIRIMYAZI = 31, cNETFIYAT = 32, cKDVDAHIL = 33, cIND1 = 35 };
+constexpr int cKDV = sonuc::kVitrin.sira("KDV"), cFIYAT = sonuc::kVitrin.sira("FIYAT"),
+              cINDIRIM = sonuc::kVitrin.sira("INDIRIM"), cINDIRIMYAZI = sonuc::kVitrin.sira("INDIRIMYAZI"),
+              cNETFIYAT = sonuc::kVitrin.sira("NETFIYAT"), cKDVDAHIL = sonuc::kVitrin.sira("KDVDAHIL"),
+              cIND1 = sonuc::kVitrin.sira("IND1");
+static_assert(sonuc::kVitrin.sira("IND4") == cIND1 + 3, "the four rates are read side by side");
 
 // The newest products first (the highest numbers), at most this many: the lists are showcases, and
 // a large catalogue must not turn them into the whole catalogue.

@@ -1,6 +1,6 @@
-// The catalogue's and basket's own logic: the typed-letter mapping, the line preview and its keys,
-// the price-information text, the basket totals, and the picture control's content types and life.
-#include "basket/sepetsekmesi.h"
+// The catalogue's own logic: the line preview and its keys, the price-information text, and the picture
+// control's content types and life (the typed-letter mapping and the totals are tested with the client
+// core, tests/core).
 #include "catalogue/asyncresim.h"
 #include "catalogue/stokayarinti.h"
 #include "catalogue/stoksekmesi.h"
@@ -21,13 +21,6 @@
 #include "support/qt_main.h"
 
 namespace {
-
-TEST(HarfCevir, TurkishLettersBecomePlainOnesAndTheRestPasses)
-{
-    EXPECT_EQ(StokSekmesi::HarfCevir(QStringLiteral("çağ")), QStringLiteral("cag"));
-    EXPECT_EQ(StokSekmesi::HarfCevir(QStringLiteral("ğüşöçĞÜŞİÖÇı")), QStringLiteral("gusocGUSIOCI"));
-    EXPECT_EQ(StokSekmesi::HarfCevir(QStringLiteral("i-1/2 Xé")), QStringLiteral("i-1/2 Xé"));
-}
 
 // The quantity box's own edit line, where a person types.
 QLineEdit* kutu(QSpinBox* s) { return s->findChild<QLineEdit*>(); }
@@ -147,48 +140,6 @@ TEST(FiyatBilgisi, CampaignLineOnlyWithACampaignPrice)
               QStringLiteral("Liste Fiyatı: 1.234,50\r\nNetFiyat: 1.000,00\r\nKDV li Fiyat: 1.200,00\r\n"));
     EXPECT_EQ(StokSekmesi::FiyatBilgisiMetni(kit::RowRef(&t, 1)),
               QStringLiteral("Liste Fiyatı: 1.234,50\r\nKampanyalı Fiyat: 900,50\r\nNetFiyat: 1.000,00\r\nKDV li Fiyat: 1.200,00\r\n"));
-}
-
-std::unique_ptr<kit::Table> sepetTablosu(const std::vector<std::array<double, 4>>& satirlar) // SEC, TUTAR, INDIRIMTUTAR, VERGITUTARI
-{
-    using F = kit::FieldType;
-    auto tp = std::make_unique<kit::Table>();
-    kit::Table& t = *tp;
-    t.create({{QStringLiteral("SEC"), F::Integer}, {QStringLiteral("TUTAR"), F::Float},
-              {QStringLiteral("INDIRIMTUTAR"), F::Float}, {QStringLiteral("VERGITUTARI"), F::Float}});
-    for (const auto& s : satirlar) {
-        t.append();
-        t.field(0).setValue(int(s[0]));
-        for (int i = 1; i < 4; ++i)
-            t.field(i).setValue(s[std::size_t(i)]);
-        t.post();
-    }
-    return tp;
-}
-
-TEST(SepetToplamlari, OnlySelectedLinesEachPartialSumRounded)
-{
-    QLocale::setDefault(QLocale(QLocale::Turkish, QLocale::Turkey));
-    {
-        const auto t = sepetTablosu({{1, 100, 10, 18}, {0, 5000, 0, 1000}, {1, 50.5, 0.5, 10}});
-        const SepetToplamlari s = SepetSekmesi::Toplamlar(*t);
-        EXPECT_DOUBLE_EQ(s.toplam, 150.5);
-        EXPECT_DOUBLE_EQ(s.indirim, 10.5);
-        EXPECT_DOUBLE_EQ(s.net, 140);
-        EXPECT_DOUBLE_EQ(s.vergi, 28);
-        EXPECT_DOUBLE_EQ(s.genel, 168);
-    }
-    {
-        // Three lines of 0.005 each: every partial sum rounds up, so the total is 0.03 where the exact
-        // sum would round to 0.02.
-        const auto t = sepetTablosu({{1, 0.005, 0, 0}, {1, 0.005, 0, 0}, {1, 0.005, 0, 0}});
-        EXPECT_DOUBLE_EQ(SepetSekmesi::Toplamlar(*t).toplam, 0.03);
-    }
-    {
-        const auto t = sepetTablosu({{0, 100, 10, 18}});
-        const SepetToplamlari s = SepetSekmesi::Toplamlar(*t);
-        EXPECT_EQ(s.toplam + s.indirim + s.net + s.vergi + s.genel, 0);
-    }
 }
 
 QByteArray resim(const char* bicim)

@@ -1,7 +1,7 @@
 // Excel export: the workbook read back from its sheet XML, file names, and the save dialog flow.
+#include "core/tablehelpers.h"
 #include "kit/data/excelexport.h"
 #include "kit/data/grid.h"
-#include "kit/data/tablehelpers.h"
 #include "kit/ui/modal.h"
 
 #include "kit_testing.h"

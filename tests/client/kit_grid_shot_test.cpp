@@ -1,8 +1,8 @@
 // A demo stock grid of 40 rows in the stock list's colours, with a filter, footer and status icons;
 // saves a picture of it when TEZVAL_SHOT_DIR names a folder.
+#include "core/tablehelpers.h"
 #include "kit/data/grid.h"
 #include "kit/data/gridparts.h"
-#include "kit/data/tablehelpers.h"
 
 #include "kit_testing.h"
 

@@ -1,9 +1,9 @@
 // Data grid offscreen: columns and customisation, header filters, summaries, grouping, cell kinds,
 // reloads through a detached data source, focus, sorting, layout and the unbound mode.
+#include "core/tablehelpers.h"
 #include "kit/data/filterui.h"
 #include "kit/data/grid.h"
 #include "kit/data/gridparts.h"
-#include "kit/data/tablehelpers.h"
 #include "kit/ui/modal.h"
 
 #include "kit_testing.h"

@@ -1,5 +1,5 @@
-// Pictures as hexadecimal text, the jump rule of cards and advertisements, the count captions and the
-// banner transfer check.
+// The count captions and the banner transfer check (hexadecimal pictures and the jump rule are tested
+// with the client core, tests/core).
 #include "promotions/duyurusekmesi.h"
 #include "promotions/tanitim.h"
 
@@ -9,53 +9,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-
-TEST(HexAkisaCevir, DecodesPairsInEitherCaseAndATrailingDigit)
-{
-    const struct {
-        const char* hex;
-        QByteArray bytes;
-    } cases[] = {
-        {"89504E47", QByteArray("\x89\x50\x4E\x47", 4)},
-        {"89504e47", QByteArray("\x89\x50\x4E\x47", 4)},
-        {"abc", QByteArray("\xAB\x0C", 2)}, // odd length: the last digit is a byte of its own
-        {"0", QByteArray("\x00", 1)},
-        {"", QByteArray()},
-        {"00FF", QByteArray("\x00\xFF", 2)},
-    };
-    for (const auto& c : cases) {
-        const std::optional<QByteArray> got = HexAkisaCevir(QString::fromLatin1(c.hex));
-        ASSERT_TRUE(got.has_value()) << c.hex;
-        EXPECT_EQ(*got, c.bytes) << c.hex;
-    }
-}
-
-TEST(HexAkisaCevir, APairThatIsNotHexadecimalGivesNothing)
-{
-    for (const char* hex : {"89ZZ", "G0", "8 50", "FF-", "0x12", "89504E4G"})
-        EXPECT_FALSE(HexAkisaCevir(QString::fromLatin1(hex)).has_value()) << hex;
-    EXPECT_FALSE(HexAkisaCevir(QStringLiteral("8İ")).has_value());
-}
-
-TEST(AtlamaTuru, MarkersAreExactAndBlankLeadsNowhere)
-{
-    const struct {
-        QString arama;
-        Atlama beklenen;
-    } cases[] = {
-        {QStringLiteral("#KAMPANYA#"), Atlama::Kampanya},
-        {QStringLiteral("#YENİ#"), Atlama::Yeni},
-        {QStringLiteral("FREN BALATASI"), Atlama::Arama},
-        {QStringLiteral(" #YENİ#"), Atlama::Arama},    // a blank before it: a search, not the marker
-        {QStringLiteral("#YENI#"), Atlama::Arama},     // dotless capital I is not the marker
-        {QStringLiteral("#kampanya#"), Atlama::Arama}, // case counts
-        {QStringLiteral("#KAMPANYA# "), Atlama::Arama},
-        {QString(), Atlama::Yok},
-        {QStringLiteral("   "), Atlama::Yok},
-    };
-    for (const auto& c : cases)
-        EXPECT_EQ(AtlamaTuru(c.arama), c.beklenen) << c.arama.toStdString();
-}
 
 TEST(BalonBasliklari, CountsBeforeTheTitlesInTheUsersNumberForm)
 {

@@ -2,8 +2,8 @@
 // the shown text, the line entry dialog's preview and what the real server stores for a
 // representative's line are the same to the kuruş; and the catalogue's net price is the basket's.
 #include "catalogue/stokayarinti.h"
+#include "core/tablehelpers.h"
 #include "kit/data/currencyedit.h"
-#include "kit/data/tablehelpers.h"
 #include "server/katalog_testing.h"
 #include "tutar.h"
 

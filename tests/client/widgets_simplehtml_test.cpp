@@ -268,6 +268,13 @@ TEST(SimpleHTMLDraw, ExtendSumsChildrenAndMeasuresPictures)
 
     TSimpleHTML sized(QStringLiteral("<img src=missing width=20 height=x />"));
     EXPECT_EQ(sized.Extend(&canvas), QSize(20, 0));
+
+    // The object replacement character, which Qt alone measures narrower than nothing, adds no width.
+    for (const char16_t* text : {u"\uFFFC", u"\uFFFC\uFFFC", u"ab\uFFFC", u"a\uFFFCb"}) {
+        TSimpleHTML odd(QString::fromUtf16(text));
+        const QString plain = QString::fromUtf16(text).remove(QChar::ObjectReplacementCharacter);
+        EXPECT_EQ(odd.Extend(&canvas).width(), fm10.horizontalAdvance(plain)) << QString::fromUtf16(text).size();
+    }
 }
 
 TEST(SimpleHTMLDraw, PicturesAreStretchedIntoTheirBox)

@@ -10,11 +10,12 @@
 #include "catalogue/stokayarinti.h"
 #include "catalogue/stoksekmesi.h"
 #include "catalogue/urunsekmesi.h"
+#include "core/numberformat.h"
+#include "core/toplamlar.h"
 #include "demo/demo.h"
 #include "http/dispatch.h"
 #include "kit/data/currencyedit.h"
 #include "kit/data/grid.h"
-#include "kit/data/numberformat.h"
 #include "kit/net/connection.h"
 #include "kit/ui/busyindicator.h"
 #include "kit/ui/radiogroup.h"
@@ -113,7 +114,7 @@ protected:
     {
         const kit::Table& t = form->sepetSekmesi->sepet;
         EXPECT_EQ(t.rowCount(), db(QStringLiteral("SELECT COUNT(*) FROM SEPET WHERE CARINO = ?"), {carino()}).toInt());
-        const SepetToplamlari s = SepetSekmesi::Toplamlar(t);
+        const SepetToplamlari s = SatirToplamlari(t, true);
         return {QStringLiteral("%1=Sepet").arg(t.rowCount()), tutar(s.toplam), tutar(s.indirim), tutar(s.net), tutar(s.vergi),
                 tutar(s.genel)};
     }
@@ -273,7 +274,7 @@ TEST_F(KatalogSepetTest, BasketTabTotalsSelectionChangesAndDeletes)
     SepetSekmesi& sp = *form->sepetSekmesi;
     ASSERT_EQ(sp.sepet.rowCount(), 3);
     EXPECT_EQ(sepetBasligi(), QStringLiteral("3=Sepet"));
-    auto toplamMetni = [&] { return kit::formatNumber(SepetSekmesi::Toplamlar(sp.sepet).genel, QStringLiteral("#,###,##0.00")); };
+    auto toplamMetni = [&] { return kit::formatNumber(SatirToplamlari(sp.sepet, true).genel, QStringLiteral("#,###,##0.00")); };
     EXPECT_EQ(sp.geneltoplaml->text(), toplamMetni());
 
     // Double-click on the "Seç" cell toggles the line without a dialog, here and on the server.

@@ -3,9 +3,14 @@
 #include "support/test_server.h"
 
 #include "admin/hesap.h"
+#include "admin/komutlar.h"
+#include "http/options.h"
 #include "records.h"
 #include "store/store.h"
 #include "wire.h"
+
+#include <QFile>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -77,6 +82,46 @@ TEST(AdminAccounts, ADealerUserAndWorkstationMadeByCommandSignIn)
     EXPECT_EQ(scalar(s, QStringLiteral("SELECT COUNT(*) FROM CARI")).toInt(), 1);
     EXPECT_EQ(scalar(s, QStringLiteral("SELECT COUNT(*) FROM KULLANICI")).toInt(), 2);
     EXPECT_EQ(scalar(s, QStringLiteral("SELECT COUNT(*) FROM BILGISAYAR")).toInt(), 1);
+}
+
+// The program's command line runs the commands in order and ends: 0 when they all ran, 1 at the first
+// refusal (what ran before it stays), nothing when the server is to start.
+TEST(AdminAccounts, TheCommandLineRunsTheCommandsAndEndsTheProgram)
+{
+    srvtest::Options o;
+    o.demo = false;
+    srvtest::TestServer server(o);
+    store::Store& s = server.store();
+    QTemporaryDir dir;
+    const QString passwordFile = dir.filePath(QStringLiteral("sifre"));
+    {
+        QFile f(passwordFile);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("çok-gizli-1\nikinci satır okunmaz\n");
+    }
+    auto run = [&](std::vector<std::string> args) {
+        return admin::runCommands(s, srv::parseCommandLine(args));
+    };
+
+    EXPECT_EQ(run({}), std::nullopt);
+    EXPECT_EQ(run({"--cari-ekle", "B-1=Yıldız Oto", "--kullanici-ekle", "B-1=YILDIZ", "--sifre-dosyasi",
+                   passwordFile.toStdString(), "--istasyon-bagla", "DISK-1=YILDIZ"}),
+              0);
+    EXPECT_EQ(server.buyukGetir(QStringLiteral("DISK-1"),
+                                srvtest::basicAuthorization(QStringLiteral("YILDIZ"), QStringLiteral("çok-gizli-1")))
+                  .status,
+              200);
+
+    // The second dealer is added, the taken code is refused, and the user after it is not tried.
+    EXPECT_EQ(run({"--cari-ekle", "B-2=Kaya Oto", "--cari-ekle", "B-1=Başka", "--kullanici-ekle", "B-2=KAYA",
+                   "--sifre-dosyasi", passwordFile.toStdString()}),
+              1);
+    EXPECT_EQ(scalar(s, QStringLiteral("SELECT COUNT(*) FROM CARI")).toInt(), 2);
+    EXPECT_EQ(scalar(s, QStringLiteral("SELECT COUNT(*) FROM KULLANICI")).toInt(), 1);
+
+    // A password file that cannot be read is refused before any user is made.
+    EXPECT_EQ(run({"--kullanici-ekle", "B-2=KAYA", "--sifre-dosyasi", dir.filePath(QStringLiteral("yok")).toStdString()}), 1);
+    EXPECT_EQ(scalar(s, QStringLiteral("SELECT COUNT(*) FROM KULLANICI")).toInt(), 1);
 }
 
 } // namespace

@@ -1,7 +1,7 @@
 // The amount box.
 #include "kit/data/currencyedit.h"
 
-#include "kit/data/numberformat.h"
+#include "core/numberformat.h"
 
 #include <QLocale>
 

@@ -1,8 +1,8 @@
 // Grid export to .xlsx through libxlsxwriter.
 #include "kit/data/excelexport.h"
 
+#include "core/numberformat.h"
 #include "kit/data/grid.h"
-#include "kit/data/numberformat.h"
 #include "kit/ui/modal.h"
 
 #include <QDir>

@@ -2,9 +2,9 @@
 // header filters, sorting, grouping, footer summaries, column customisation and best fit.
 #pragma once
 
+#include "core/table.h"
 #include "kit/data/gridcolumn.h"
 #include "kit/data/gridmodel.h"
-#include "kit/data/table.h"
 
 #include <QPointer>
 #include <QWidget>

@@ -1,7 +1,7 @@
 // What a grid is declared with: its columns, options, style colours and summaries.
 #pragma once
 
-#include "kit/data/table.h"
+#include "core/table.h"
 
 #include <QColor>
 #include <QFont>

@@ -1,7 +1,7 @@
 // The grid's item model: view order, filters, groups, summaries and the data roles.
 #include "kit/data/gridmodel.h"
 
-#include "kit/data/numberformat.h"
+#include "core/numberformat.h"
 
 #include <QCollator>
 #include <QLocale>

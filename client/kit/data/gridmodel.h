@@ -2,8 +2,8 @@
 // carry raw values apart from display text.
 #pragma once
 
+#include "core/table.h"
 #include "kit/data/gridcolumn.h"
-#include "kit/data/table.h"
 
 #include <QAbstractTableModel>
 #include <QSet>

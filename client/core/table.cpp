@@ -1,7 +1,7 @@
 // In-memory table: column stores, loads from received tables, cursor and notifications.
-#include "kit/data/table.h"
+#include "core/table.h"
 
-#include "kit/data/numberformat.h"
+#include "core/numberformat.h"
 
 #include "wire.h"
 

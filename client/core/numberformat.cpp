@@ -1,5 +1,5 @@
 // Picture-pattern number formatting.
-#include "kit/data/numberformat.h"
+#include "core/numberformat.h"
 
 #include "tutar.h"
 

@@ -1,7 +1,7 @@
 // Shared helpers over local tables.
-#include "kit/data/tablehelpers.h"
+#include "core/tablehelpers.h"
 
-#include "kit/data/numberformat.h"
+#include "core/numberformat.h"
 #include "tutar.h"
 
 #include <QLocale>

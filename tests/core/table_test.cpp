@@ -1,7 +1,7 @@
 // In-memory table: loads, cursor and edit cycle, notifications, and the shared table helpers.
-#include "kit/data/numberformat.h"
-#include "kit/data/table.h"
-#include "kit/data/tablehelpers.h"
+#include "core/numberformat.h"
+#include "core/table.h"
+#include "core/tablehelpers.h"
 
 #include "tutar.h"
 #include "wire.h"

@@ -1,7 +1,7 @@
 // Totals of order lines in a local table.
-#include "app/toplamlar.h"
+#include "core/toplamlar.h"
 
-#include "kit/data/table.h"
+#include "core/table.h"
 
 para::Toplamlar SatirToplamlari(const kit::Table& t, bool yalnizSecili)
 {

@@ -1,7 +1,7 @@
 // Shared helpers over local tables: the amount format, row and selection checks, and rounding.
 #pragma once
 
-#include "kit/data/table.h"
+#include "core/table.h"
 
 namespace kit {
 
