@@ -5,8 +5,9 @@
 #include "app/unit1.h"
 #include "demo/demo.h"
 #include "kit/ui/modal.h"
-#include "session/girisformu.h"
+#include "app/girisformu.h"
 #include "store/store.h"
+#include "support/anapencere.h"
 #include "support/test_server.h"
 
 #include <QApplication>

@@ -70,7 +70,7 @@ int main(int argc, char** argv)
     for (int i = 0; i < rounds; ++i) {
         {
             // The bare call on an open clone: request, server work, answer read to the end.
-            auto k = form.bagc->clone();
+            auto k = form.oturum().bagc->clone();
             k->open();
             const auto t0 = bench::Clock::now();
             TServerMethods1Client p(*k);
@@ -88,18 +88,18 @@ int main(int argc, char** argv)
             balance.push_back(bench::millis(bench::Clock::now() - t2));
             load.push_back(bench::millis(t2 - t1));
         }
-        form.sPageControl1->setCurrentWidget(form.sstoklistesi);
+        e2e::Ana(form).sPageControl1()->setCurrentWidget(e2e::Ana(form).sstoklistesi());
         QApplication::processEvents();
         // Showing the tab: clone opened, call, local table, running balance, formats, re-attached
         // grid, column widths, and the first screen of rows painted.
         const auto t0 = bench::Clock::now();
-        form.sPageControl1->setCurrentWidget(form.sccariekstre);
-        bench::bekle([&] { return !SekmeYukleniyor(form.ekstreSekmesi->cxGrid5); });
+        e2e::Ana(form).sPageControl1()->setCurrentWidget(e2e::Ana(form).sccariekstre());
+        bench::bekle([&] { return !SekmeYukleniyor(e2e::Ana(form).ekstreSekmesi()->cxGrid5); });
         const auto t1 = bench::Clock::now();
-        form.ekstreSekmesi->cxGrid5->view()->viewport()->repaint();
+        e2e::Ana(form).ekstreSekmesi()->cxGrid5->view()->viewport()->repaint();
         full.push_back(bench::millis(bench::Clock::now() - t0));
         paint.push_back(bench::millis(bench::Clock::now() - t1));
-        rows = form.ekstreSekmesi->EKSTRE.rowCount();
+        rows = e2e::Ana(form).ekstreSekmesi()->EKSTRE.rowCount();
     }
     const double b = bench::percentile(bare, 0.5), f = bench::percentile(full, 0.5);
     std::printf("statement: %d movements, %d rounds\n", rows, rounds);

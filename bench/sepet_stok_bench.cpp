@@ -51,12 +51,12 @@ int main(int argc, char** argv)
     // The text whose answer is the longest: part-code prefixes fill the answer up to its cap.
     QString aranan;
     {
-        auto k = form.bagc->clone();
+        auto k = form.oturum().bagc->clone();
         k->open();
         int most = -1;
         for (const char* t : {"SEL", "KAR", "DUR", "EKI", "FREN"}) {
             auto bilgi = std::make_unique<TSonucBilgisi>();
-            bilgi->Kopyala(form.sbilgi);
+            bilgi->Kopyala(form.oturum().sbilgi);
             TServerMethods1Client p(*k);
             const int n = int(p.StokAraGetir(QString::fromLatin1(t), std::move(bilgi)).rowCount());
             if (n > most) {
@@ -69,48 +69,48 @@ int main(int argc, char** argv)
     int rows = 0;
     for (int i = 0; i < rounds; ++i) {
         {
-            auto k = form.bagc->clone();
+            auto k = form.oturum().bagc->clone();
             k->open();
             auto bilgi = std::make_unique<TSonucBilgisi>();
-            bilgi->Kopyala(form.sbilgi);
+            bilgi->Kopyala(form.oturum().sbilgi);
             const auto t0 = bench::Clock::now();
             TServerMethods1Client p(*k);
             const wire::Table t = p.StokAraGetir(aranan, std::move(bilgi));
             bare.push_back(bench::millis(bench::Clock::now() - t0));
         }
-        form.araedit->setText(aranan);
+        e2e::Ana(form).araedit()->setText(aranan);
         const auto t0 = bench::Clock::now();
         QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
-        QApplication::sendEvent(form.araedit, &enter);
-        bench::bekle([&] { return form.araedit->isEnabled(); });
-        form.stokSekmesi->cxGrid1->view()->viewport()->repaint(); // the first screen of rows drawn
+        QApplication::sendEvent(e2e::Ana(form).araedit(), &enter);
+        bench::bekle([&] { return e2e::Ana(form).araedit()->isEnabled(); });
+        e2e::Ana(form).stokSekmesi()->cxGrid1->view()->viewport()->repaint(); // the first screen of rows drawn
         full.push_back(bench::millis(bench::Clock::now() - t0));
-        rows = form.stokSekmesi->stok.rowCount();
+        rows = e2e::Ana(form).stokSekmesi()->stok.rowCount();
     }
 
     // ---- basket: 1000 lines loaded by the tab and totalled, against the bare call ----
     {
-        auto k = form.bagc->clone();
+        auto k = form.oturum().bagc->clone();
         k->open();
         QVariantList ids;
         for (int i = 0; i < 1000; ++i) {
             auto bilgi = std::make_unique<TSonucBilgisi>();
-            bilgi->Kopyala(form.sbilgi);
+            bilgi->Kopyala(form.oturum().sbilgi);
             TServerMethods1Client p(*k);
             const int stokno = srvtest::scalar(server.store(), QStringLiteral("SELECT STOK_STOKNO FROM STOK WHERE AKTIF = 1 ORDER BY STOK_STOKNO LIMIT 1 OFFSET ?"), {i}).toInt();
-            p.SepetEkle2(std::move(bilgi), form.sbilgi.FCARINO, stokno, QString(), QString(), 2, 20, 100, 0,
-                         form.sbilgi.FSirano, 0, 0, 0, 0);
+            p.SepetEkle2(std::move(bilgi), form.oturum().sbilgi.FCARINO, stokno, QString(), QString(), 2, 20, 100, 0,
+                         form.oturum().sbilgi.FSirano, 0, 0, 0, 0);
         }
     }
     std::vector<double> bareSepet, fullSepet, loadSepet, totalSepet;
     int lines = 0;
     for (int i = 0; i < rounds; ++i) {
         {
-            auto k = form.bagc->clone();
+            auto k = form.oturum().bagc->clone();
             k->open();
             const auto t0 = bench::Clock::now();
             TServerMethods1Client p(*k);
-            const wire::Table t = p.SepetVer2(form.sbilgi.FCARINO);
+            const wire::Table t = p.SepetVer2(form.oturum().sbilgi.FCARINO);
             bareSepet.push_back(bench::millis(bench::Clock::now() - t0));
             kit::Table yerel;
             const auto t1 = bench::Clock::now();
@@ -123,24 +123,24 @@ int main(int argc, char** argv)
             if (toplam.genel < 0)
                 std::printf("impossible total\n");
         }
-        form.sPageControl1->setCurrentWidget(form.sstoklistesi);
+        e2e::Ana(form).sPageControl1()->setCurrentWidget(e2e::Ana(form).sstoklistesi());
         QApplication::processEvents();
         const auto t0 = bench::Clock::now();
-        form.sPageControl1->setCurrentWidget(form.ssepet);
-        bench::bekle([&] { return !SekmeYukleniyor(form.sepetSekmesi->cxGrid2); });
-        form.sepetSekmesi->cxGrid2->view()->viewport()->repaint();
+        e2e::Ana(form).sPageControl1()->setCurrentWidget(e2e::Ana(form).ssepet());
+        bench::bekle([&] { return !SekmeYukleniyor(e2e::Ana(form).sepetSekmesi()->cxGrid2); });
+        e2e::Ana(form).sepetSekmesi()->cxGrid2->view()->viewport()->repaint();
         fullSepet.push_back(bench::millis(bench::Clock::now() - t0));
-        lines = form.sepetSekmesi->sepet.rowCount();
+        lines = e2e::Ana(form).sepetSekmesi()->sepet.rowCount();
     }
 
     // ---- previous orders: 2,000 orders of the dealer, from the tab's showing to its first paint ----
     {
         const int ornek = srvtest::scalar(server.store(), QStringLiteral("SELECT MIN(IDNO) FROM SIPARIS WHERE CARINO = ?"),
-                                          {form.sbilgi.FCARINO})
+                                          {form.oturum().sbilgi.FCARINO})
                               .toInt();
         const int enBuyuk = srvtest::scalar(server.store(), QStringLiteral("SELECT MAX(IDNO) FROM SIPARIS")).toInt();
         const int var = srvtest::scalar(server.store(), QStringLiteral("SELECT COUNT(*) FROM SIPARIS WHERE CARINO = ?"),
-                                        {form.sbilgi.FCARINO})
+                                        {form.oturum().sbilgi.FCARINO})
                             .toInt();
         srvtest::scalar(server.store(), QStringLiteral(
             "WITH RECURSIVE N(I) AS (SELECT 1 UNION ALL SELECT I + 1 FROM N WHERE I < ?) "
@@ -154,21 +154,21 @@ int main(int argc, char** argv)
     int siparisler = 0;
     for (int i = 0; i < rounds; ++i) {
         {
-            auto k = form.bagc->clone();
+            auto k = form.oturum().bagc->clone();
             k->open();
             const auto t0 = bench::Clock::now();
             TServerMethods1Client p(*k);
-            p.OncekiSiparisler(form.sbilgi.FCARINO);
+            p.OncekiSiparisler(form.oturum().sbilgi.FCARINO);
             bareOnceki.push_back(bench::millis(bench::Clock::now() - t0));
         }
-        form.sPageControl1->setCurrentWidget(form.sstoklistesi);
+        e2e::Ana(form).sPageControl1()->setCurrentWidget(e2e::Ana(form).sstoklistesi());
         QApplication::processEvents();
         const auto t0 = bench::Clock::now();
-        form.sPageControl1->setCurrentWidget(form.sonceki);
-        bench::bekle([&] { return !SekmeYukleniyor(form.oncekiSekmesi->cxGrid3); });
-        form.oncekiSekmesi->cxGrid3->view()->viewport()->repaint();
+        e2e::Ana(form).sPageControl1()->setCurrentWidget(e2e::Ana(form).sonceki());
+        bench::bekle([&] { return !SekmeYukleniyor(e2e::Ana(form).oncekiSekmesi()->cxGrid3); });
+        e2e::Ana(form).oncekiSekmesi()->cxGrid3->view()->viewport()->repaint();
         fullOnceki.push_back(bench::millis(bench::Clock::now() - t0));
-        siparisler = form.oncekiSekmesi->ONCEKILER.rowCount();
+        siparisler = e2e::Ana(form).oncekiSekmesi()->ONCEKILER.rowCount();
     }
 
     const double s1 = bench::percentile(full, 0.5), s0 = bench::percentile(bare, 0.5);

@@ -7,7 +7,7 @@
 #include "demo/demo.h"
 #include "kit/ui/modal.h"
 #include "kit/ui/style.h"
-#include "session/girisformu.h"
+#include "app/girisformu.h"
 #include "store/store.h"
 #include "support/test_server.h"
 

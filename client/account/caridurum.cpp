@@ -1,14 +1,13 @@
 // The overdue warning and the card-payment page.
 #include "account/caridurum.h"
 
-#include "app/unit1.h"
-#include "basket/sepetsekmesi.h"
 #include "core/odeme.h"
 #include "kit/net/connection.h"
 #include "kit/ui/shell.h"
 #include "remote/beklesinu.h"
 #include "remote/proxim.h"
 #include "session/kimlik.h"
+#include "app/oturum.h"
 #include "session/utils.h"
 
 #include <QFileInfo>
@@ -56,15 +55,16 @@ QString ChromeYolu(const QStringList& yerler)
     return {};
 }
 
-QThread* CariBakiyeUyariBak(TForm1& ana)
+QThread* CariBakiyeUyariBak(Oturum& oturum, QLabel* etiket)
 {
-    // The thread owns its clone and proxy; it reaches the window only on the UI thread, guarded.
-    std::shared_ptr<kit::Connection> kopya = ana.bagc->clone();
-    const int carino = ana.sbilgi.FCARINO;
-    const int nesil = ana.hesapNesli.deger();
+    // The thread owns its clone and proxy; it reaches the label only on the UI thread, guarded.
+    std::shared_ptr<kit::Connection> kopya = oturum.bagc->clone();
+    const int carino = oturum.sbilgi.FCARINO;
+    const int nesil = oturum.hesapNesli.deger();
     const kit::ActionScope kapsam = ArkaPlanKapsami();
-    QPointer<TForm1> pencere(&ana);
-    QThread* is = QThread::create([kopya, carino, nesil, kapsam, pencere] {
+    const HesapNesli* simdiki = &oturum.hesapNesli;
+    QPointer<QLabel> hedef(etiket);
+    QThread* is = QThread::create([kopya, carino, nesil, kapsam, simdiki, hedef] {
         const kit::ActionScope::Enter icinde(kapsam);
         QString AL;
         if (!BaglantiAc(*kopya, 0))
@@ -76,12 +76,13 @@ QThread* CariBakiyeUyariBak(TForm1& ana)
             AL.clear();
         }
         kopya->close();
-        Senkronize([pencere, nesil, AL] {
+        Senkronize([simdiki, hedef, nesil, AL] {
             // The warning of the dealer worked for before is dropped. Nothing is asked again here:
             // choosing another dealer leaves the basket tab, and showing it again asks for the
             // dealer chosen now.
-            if (pencere && pencere->hesapNesli.deger() == nesil)
-                pencere->sepetSekmesi->lbluyarbakiye->setText(AL);
+            // The session lives as long as the window the label is in.
+            if (hedef && simdiki->deger() == nesil)
+                hedef->setText(AL);
         });
     });
     QObject::connect(is, &QThread::finished, is, &QObject::deleteLater);
@@ -89,15 +90,15 @@ QThread* CariBakiyeUyariBak(TForm1& ana)
     return is;
 }
 
-QString CariDurumAl(TForm1& ana)
+QString CariDurumAl(Oturum& oturum)
 {
     QString durum;
-    std::unique_ptr<kit::Connection> kopya = ana.bagc->clone();
+    std::unique_ptr<kit::Connection> kopya = oturum.bagc->clone();
     if (!BaglantiAc(*kopya, 0))
         return durum;
     try {
         TServerMethods1Client proxy(*kopya);
-        durum = proxy.CariDurumVer(ana.sbilgi.FCARINO);
+        durum = proxy.CariDurumVer(oturum.sbilgi.FCARINO);
     } catch (const std::exception&) {
         durum.clear();
     }
@@ -117,20 +118,20 @@ void SanalPosSayfasiKur(QWidget* sayfa)
     l->addWidget(yazi);
 }
 
-void ssShow(TForm1& ana)
+bool ssShow(Oturum& oturum, QWidget* pencere)
 {
-    const QString durum = CariDurumAl(ana);
+    const QString durum = CariDurumAl(oturum);
     if (durum.isEmpty()) {
-        MesajVer(QStringLiteral("Bağlantı Hatası \r\nLütfen Sonra Tekrar Deneyiniz !"), mtError, mbOKOnly, mbOK, &ana);
-        ana.sPageControl1->setCurrentWidget(ana.sstoklistesi);
-        return;
+        MesajVer(QStringLiteral("Bağlantı Hatası \r\nLütfen Sonra Tekrar Deneyiniz !"), mtError, mbOKOnly, mbOK, pencere);
+        return false;
     }
-    const QString adres = OdemeAdresi(ana.ayar.odemeAdresi, ana.sbilgi.FCARINO, ana.sbilgi.CariAdi(), durum);
+    const QString adres = OdemeAdresi(oturum.ayar.odemeAdresi, oturum.sbilgi.FCARINO, oturum.sbilgi.CariAdi(), durum);
     const QString chrome = ChromeYolu();
     if (chrome.isEmpty()) {
         MesajVer(QStringLiteral("Sisteminiz Güvenli Değil\r\nÖdeme Alamıyoruz !\r\nLütfen Windows'u güncelleyiniz"), mtWarning,
-                 mbOKOnly, mbOK, &ana);
-        return;
+                 mbOKOnly, mbOK, pencere);
+        return true;
     }
     kit::shellExecute(chrome, {adres});
+    return true;
 }

@@ -8,7 +8,8 @@
 #include <optional>
 
 class QThread;
-class TForm1;
+class Oturum;
+class QLabel;
 
 // The places Chrome is looked for, in order: on Windows the usual installation folders and the
 // user's own application data; elsewhere the usual Chrome and Chromium programs.
@@ -20,19 +21,20 @@ QStringList ArananChromeYerleri();
 // The first of the places that exists; empty when none does.
 QString ChromeYolu(const QStringList& yerler = ArananChromeYerleri());
 
-// On a thread of its own: asks the server for the overdue warning and writes it into the basket
-// tab's label (on the UI thread). A failure leaves the label as it is; an answer that comes after
-// the representative chose another dealer is dropped. Returns the thread, which deletes itself
-// once it has ended.
-QThread* CariBakiyeUyariBak(TForm1& ana);
+// On a thread of its own: asks the server for the overdue warning and writes it into etiket (the
+// basket tab's label) on the UI thread, unless the label has gone. A failure leaves the label as it
+// is; an answer that comes after the representative chose another dealer is dropped. Returns the
+// thread, which deletes itself once it has ended.
+QThread* CariBakiyeUyariBak(Oturum& oturum, QLabel* etiket);
 
 // The account's status text from the server on the UI thread; empty on any failure.
-QString CariDurumAl(TForm1& ana);
+QString CariDurumAl(Oturum& oturum);
 
 class QWidget;
 // What the payment tab's page shows while the payment page is open in the browser.
 void SanalPosSayfasiKur(QWidget* sayfa);
 
 // The payment tab became active: the status text, then the payment page in Chrome; the messages
-// when either is missing.
-void ssShow(TForm1& ana);
+// (over pencere) when either is missing. False when the status could not be had: the caller then
+// leaves the tab.
+bool ssShow(Oturum& oturum, QWidget* pencere);

@@ -4,7 +4,6 @@
 #include "account/ayrintifatura.h"
 #include "account/ayrintitahsilat.h"
 #include "app/sekmeyukle.h"
-#include "app/unit1.h"
 #include "catalogue/izgarastili.h"
 #include "columns.h"
 #include "core/ekstre.h"
@@ -14,6 +13,7 @@
 #include "kit/ui/modal.h"
 #include "kit/ui/style.h"
 #include "remote/proxim.h"
+#include "app/oturum.h"
 #include "session/utils.h"
 
 #include <QAction>
@@ -39,7 +39,8 @@ struct Kapanis {
 
 } // namespace
 
-EkstreSekmesi::EkstreSekmesi(TForm1& a, QWidget* parent) : QWidget(parent), ana(a)
+EkstreSekmesi::EkstreSekmesi(Oturum& ot, kit::BusyIndicator* gif, QWidget* parent)
+    : QWidget(parent), oturum(ot), gif_(gif)
 {
     setObjectName(QStringLiteral("ekstresekmesi"));
     auto* v = new QVBoxLayout(this);
@@ -78,9 +79,9 @@ void EkstreSekmesi::sccariekstreShow()
 {
     if (SekmeYukleniyor(cxGrid5))
         return;
-    std::shared_ptr<kit::Connection> kopya = ana.bagc->clone();
-    const int carino = ana.sbilgi.FCARINO;
-    SekmeYukle(&ana, {ana.gifekstre, cxGrid5, &DataSource_EKSTRE,
+    std::shared_ptr<kit::Connection> kopya = oturum.bagc->clone();
+    const int carino = oturum.sbilgi.FCARINO;
+    SekmeYukle(this, {gif_, cxGrid5, &DataSource_EKSTRE,
                       [this, kopya, carino] { return !CariEkstreAl(*kopya, carino); },
                       [this](bool) {
                           // A statement never loaded is not open: nothing to compute or format.
@@ -92,7 +93,7 @@ void EkstreSekmesi::sccariekstreShow()
                           // column stays narrow and document numbers whole.
                           cxGrid5->autoWidth();
                       },
-                      &ana.hesapNesli, [this] { sccariekstreShow(); }});
+                      &oturum.hesapNesli, [this] { sccariekstreShow(); }});
 }
 
 bool EkstreSekmesi::CariEkstreAl(kit::Connection& baglanti, int carino)
@@ -131,7 +132,7 @@ void EkstreSekmesi::H1Click()
 
 void EkstreSekmesi::FaturaGoster(int idno)
 {
-    Tayrinti_fatura pencere(&ana);
+    Tayrinti_fatura pencere(window());
     // Unless both the lines and the totals came, the window is not shown.
     if (!FaturaAl(pencere.fatura, idno) || !FaturaAltAl(pencere.alt, idno))
         return;
@@ -141,12 +142,12 @@ void EkstreSekmesi::FaturaGoster(int idno)
 
 bool EkstreSekmesi::FaturaAl(kit::Table& hedef, int idno)
 {
-    if (!BaglantiAc(*ana.bagc, 1))
+    if (!BaglantiAc(*oturum.bagc, 1))
         return false;
     {
-        const Kapanis kapanis{*ana.bagc};
-        TServerMethods1Client proxy(*ana.bagc);
-        kit::Reader* r = proxy.FaturaGetir(ana.sbilgi.FCARINO, idno);
+        const Kapanis kapanis{*oturum.bagc};
+        TServerMethods1Client proxy(*oturum.bagc);
+        kit::Reader* r = proxy.FaturaGetir(oturum.sbilgi.FCARINO, idno);
         hedef.disableControls();
         hedef.loadReader(r->table());
         hedef.enableControls();
@@ -156,11 +157,11 @@ bool EkstreSekmesi::FaturaAl(kit::Table& hedef, int idno)
 
 bool EkstreSekmesi::FaturaAltAl(kit::Table& hedef, int idno)
 {
-    if (!BaglantiAc(*ana.bagc, 1))
+    if (!BaglantiAc(*oturum.bagc, 1))
         return false;
     {
-        const Kapanis kapanis{*ana.bagc};
-        TServerMethods1Client proxy(*ana.bagc);
+        const Kapanis kapanis{*oturum.bagc};
+        TServerMethods1Client proxy(*oturum.bagc);
         kit::Reader* r = proxy.FaturaAltGetir(idno);
         hedef.disableControls();
         hedef.loadReader(r->table());
@@ -171,11 +172,11 @@ bool EkstreSekmesi::FaturaAltAl(kit::Table& hedef, int idno)
 
 void EkstreSekmesi::TahsilatGoster(int idno)
 {
-    Tayrinti_tahsilat pencere(&ana);
+    Tayrinti_tahsilat pencere(window());
     int sirano = 0;
     TahsilatAl(pencere.TAH, idno, sirano);
     pencere.EnIyile();
-    pencere.con = ana.bagc.get();
+    pencere.con = oturum.bagc.get();
     pencere.sirano = sirano;
     pencere.belgeyaz->setVisible(sirano > 0);
     kit::execModal(pencere);
@@ -183,11 +184,11 @@ void EkstreSekmesi::TahsilatGoster(int idno)
 
 void EkstreSekmesi::TahsilatAl(kit::Table& hedef, int idno, int& sirano)
 {
-    if (!BaglantiAc(*ana.bagc, 1))
+    if (!BaglantiAc(*oturum.bagc, 1))
         return; // the window opens empty, without "PDF Al"
     {
-        const Kapanis kapanis{*ana.bagc};
-        TServerMethods1Client proxy(*ana.bagc);
+        const Kapanis kapanis{*oturum.bagc};
+        TServerMethods1Client proxy(*oturum.bagc);
         kit::Reader* r = proxy.Tahsilat(idno);
         sirano = proxy.SanalposSiranoVer(idno);
         hedef.disableControls();

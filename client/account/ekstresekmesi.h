@@ -8,9 +8,10 @@
 
 class QAction;
 class QMenu;
-class TForm1;
+class Oturum;
 
 namespace kit {
+class BusyIndicator;
 class Connection;
 class Grid;
 } // namespace kit
@@ -18,7 +19,8 @@ class Grid;
 class EkstreSekmesi : public QWidget {
     Q_OBJECT
 public:
-    EkstreSekmesi(TForm1& ana, QWidget* parent);
+    // gif turns while the tab loads its list in the background.
+    EkstreSekmesi(Oturum& oturum, kit::BusyIndicator* gif, QWidget* parent);
 
     kit::Table EKSTRE;
     kit::DataSource DataSource_EKSTRE{&EKSTRE};
@@ -40,5 +42,6 @@ public:
     void TahsilatAl(kit::Table& hedef, int idno, int& sirano);
 
 private:
-    TForm1& ana;
+    Oturum& oturum;
+    kit::BusyIndicator* gif_;
 };

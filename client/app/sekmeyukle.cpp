@@ -39,6 +39,8 @@ bool SekmeYukle(QWidget* owner, SekmeYukleme y)
         y.gif->start();
     if (y.kilit)
         y.kilit->setEnabled(false);
+    if (y.durum)
+        y.durum(true);
     y.grid->setEnabled(false);
     y.grid->setDataSource(nullptr);
     y.grid->beginUpdate();
@@ -63,6 +65,8 @@ bool SekmeYukle(QWidget* owner, SekmeYukleme y)
             y.gif->stop();
         if (y.kilit)
             y.kilit->setEnabled(true);
+        if (y.durum)
+            y.durum(false);
         y.grid->endUpdate();
         y.grid->setDataSource(y.kaynak);
         if (eski) {
@@ -78,7 +82,9 @@ bool SekmeYukle(QWidget* owner, SekmeYukleme y)
     return true;
 }
 
+QString SayacliBaslik(int count, const QString& baslik) { return QString::number(count) + QLatin1Char('=') + baslik; }
+
 void SayacliBaslikYaz(QTabWidget* tabs, QWidget* page, int count, const QString& baslik)
 {
-    tabs->setTabText(tabs->indexOf(page), QString::number(count) + QLatin1Char('=') + baslik);
+    tabs->setTabText(tabs->indexOf(page), SayacliBaslik(count, baslik));
 }

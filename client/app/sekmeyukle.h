@@ -36,6 +36,9 @@ struct SekmeYukleme {
     // A control that must not start another load meanwhile (the search box): disabled while the load
     // runs, enabled again however it ends.
     QWidget* kilit = nullptr;
+    // Told true when the load starts and false when it has ended, however it ends (before bitir):
+    // the state of a tab that keeps no second load from starting by a control of its own.
+    std::function<void(bool calisiyor)> durum;
     // The account generation of the dealer whose data the load brings (null: the data is nobody's
     // own). A load that finishes after the representative chose another dealer is dropped: its rows
     // are emptied, bitir does not run and nothing is said; then, while the grid is visible, yeniden
@@ -59,5 +62,7 @@ bool SekmeYukleniyor(const kit::Grid* grid);
 // code about to read or fill the grid's table does not race the worker.
 void SekmeYuklemesiniBekle(const kit::Grid* grid);
 
-// Writes a counted caption "count=title" on the tab of page.
+// A counted caption: "count=title".
+QString SayacliBaslik(int count, const QString& baslik);
+// Writes a counted caption on the tab of page.
 void SayacliBaslikYaz(QTabWidget* tabs, QWidget* page, int count, const QString& baslik);

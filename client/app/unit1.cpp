@@ -6,6 +6,8 @@
 #include "account/raporform.h"
 #include "account/seccari.h"
 #include "app/sekmeyukle.h"
+#include "core/arama.h"
+#include "core/atlama.h"
 #include "app/simgeler.h"
 #include "basket/sepetsekmesi.h"
 #include "catalogue/stoksekmesi.h"
@@ -25,7 +27,7 @@
 #include "remote/beklesinu.h"
 #include "requests/kullanicikayitu.h"
 #include "requests/mailformu.h"
-#include "session/girisformu.h"
+#include "app/girisformu.h"
 #include "session/kimlik.h"
 #include "session/utils.h"
 
@@ -63,7 +65,7 @@ QLabel* label(const QString& text, QWidget* parent, const char* name = nullptr)
 
 } // namespace
 
-TForm1::TForm1(const ProgramAyari& a, QWidget* parent) : QMainWindow(parent), bagc(std::make_unique<kit::Connection>()), ayar(a)
+TForm1::TForm1(const ProgramAyari& a, QWidget* parent) : QMainWindow(parent), oturum_(a)
 {
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(kBaslik);
@@ -162,6 +164,7 @@ QWidget* TForm1::aramaPaneliKur()
     araedit->setFont(kit::tahoma(20, true));
     araedit->setFixedWidth(340);
     araedit->setPlaceholderText(QStringLiteral("Stok kodu, adı veya OEM no"));
+    araedit->installEventFilter(this);
     h->addWidget(araedit);
 
     SpeedButton2 = new QToolButton(Panel2);
@@ -235,25 +238,83 @@ void TForm1::sekmeleriKur()
         l->setContentsMargins(0, 0, 0, 0);
         l->addWidget(content);
     };
-    stokSekmesi = new StokSekmesi(*this, sstoklistesi);
-    icine(sstoklistesi, stokSekmesi);
-    sepetSekmesi = new SepetSekmesi(*this, ssepet);
+    // The basket first: the product lists put their lines into it.
+    sepetSekmesi = new SepetSekmesi(oturum_, gifsepet, ssepet);
     icine(ssepet, sepetSekmesi);
-    yenilerSekmesi = new YenilerSekmesi(*this, syeniler);
+    stokSekmesi = new StokSekmesi(oturum_, *sepetSekmesi, gifstokara, sstoklistesi);
+    icine(sstoklistesi, stokSekmesi);
+    yenilerSekmesi = new YenilerSekmesi(oturum_, *sepetSekmesi, gifyeniler, syeniler);
     icine(syeniler, yenilerSekmesi);
-    kampanyaliSekmesi = new KampanyaliSekmesi(*this, skampanyali);
+    kampanyaliSekmesi = new KampanyaliSekmesi(oturum_, *sepetSekmesi, gifkampanyali, skampanyali);
     icine(skampanyali, kampanyaliSekmesi);
-    oncekiSekmesi = new OncekiSekmesi(*this, sonceki);
+    oncekiSekmesi = new OncekiSekmesi(oturum_, gifoncekiler, sonceki);
     icine(sonceki, oncekiSekmesi);
-    ekstreSekmesi = new EkstreSekmesi(*this, sccariekstre);
+    ekstreSekmesi = new EkstreSekmesi(oturum_, gifekstre, sccariekstre);
     icine(sccariekstre, ekstreSekmesi);
     SanalPosSayfasiKur(ss);
-    duyuruSekmesi = new DuyuruSekmesi(*this, sTabSheetduyuru);
+    duyuruSekmesi = new DuyuruSekmesi(oturum_, gifduyuru, sTabSheetduyuru);
     icine(sTabSheetduyuru, duyuruSekmesi);
+
+    // What the tabs ask of the main window.
+    const auto baslik = [this](QWidget* sayfa) {
+        return [this, sayfa](const QString& metin) { sPageControl1->setTabText(sPageControl1->indexOf(sayfa), metin); };
+    };
+    connect(stokSekmesi, &StokSekmesi::gosterilmekIstiyor, this, [this] {
+        if (sPageControl1->currentWidget() != sstoklistesi)
+            sPageControl1->setCurrentWidget(sstoklistesi);
+    });
+    connect(stokSekmesi, &StokSekmesi::baslikDegisti, this, baslik(sstoklistesi));
+    // The search box takes no second search while one runs.
+    connect(stokSekmesi, &StokSekmesi::aramaDurumuDegisti, araedit, [this](bool suruyor) { araedit->setEnabled(!suruyor); });
+    connect(stokSekmesi, &StokSekmesi::aramaBitti, this, [this] {
+        araedit->selectAll();
+        araedit->setFocus();
+    });
     // "Siparişleri Göster" of the stock list opens all orders of the product.
     connect(stokSekmesi, &StokSekmesi::siparisleriGoster, this,
             [this](int stokno) { kit::runReported([this, stokno] { oncekiSekmesi->TumSiparislerGoster(stokno); }); });
+    connect(sepetSekmesi, &SepetSekmesi::satirlarDegisti, this, [this] { ListeSayisiniYaz(ssepet); });
+    connect(sepetSekmesi, &SepetSekmesi::siparisGonderildi, this, [this] { SayaclariYenile(); });
+    connect(sepetSekmesi, &SepetSekmesi::aramaKutusunaDon, this, [this] { aramaKutusunaDon(); });
+    connect(yenilerSekmesi, &UrunSekmesi::baslikDegisti, this, baslik(syeniler));
+    connect(kampanyaliSekmesi, &UrunSekmesi::baslikDegisti, this, baslik(skampanyali));
+    connect(oncekiSekmesi, &OncekiSekmesi::bakiyelerIstendi, this, [this] { BakiyeleriGoster(); });
+    connect(duyuruSekmesi, &DuyuruSekmesi::yuklemeBitti, this, [this] { ListeSayisiniYaz(sTabSheetduyuru); });
+    connect(duyuruSekmesi, &DuyuruSekmesi::atlamaIstendi, this, [this](const QString& arama) { Atla(arama); });
     connect(sPageControl1, &QTabWidget::currentChanged, this, kit::handler([this] { sekmeGosterildi(sPageControl1->currentIndex()); }));
+    tanitimBagla();
+}
+
+void TForm1::tanitimBagla()
+{
+    tanitimAlici = new TanitimAlici(this);
+    tanitimAlici->setObjectName(QStringLiteral("tanitimAlici"));
+    connect(tanitimAlici, &TanitimAlici::kayanYaziGeldi, this, [this](const QString& metin) { KayanYaziYaz(kayanyazi, metin); });
+    // The header picture: the received one replaces the built-in one when it decodes; either way
+    // its animation restarts.
+    connect(tanitimAlici, &TanitimAlici::baslikResmiGeldi, this, [this](const QByteArray& bytes) {
+        GifResim1->ResimYukle(bytes);
+        GifResim1->SetAnimate(false);
+        GifResim1->SetAnimate(true);
+    });
+    connect(tanitimAlici, &TanitimAlici::ustSeritGeldi, this, [this](const QByteArray& gif) { UstSeritYaz(RxGIFAnimator2, gif); });
+    connect(tanitimAlici, &TanitimAlici::altBannerGeldi, this,
+            [this](const QByteArray& bmp) { AltBannerYaz(Panel5, Image3, RealTimeMarquee1, bmp); });
+    connect(tanitimAlici, &TanitimAlici::acilisAdediGeldi, this, [this](int adet, bool duyuruSayisi) {
+        _acilisadet = adet;
+        if (duyuruSayisi)
+            SayacliBaslikYaz(sPageControl1, sTabSheetduyuru, adet, QStringLiteral("Duyurular"));
+    });
+    connect(tanitimAlici, &TanitimAlici::sayaclarGeldi, this, [this](const QStringList& basliklar, int nesil) {
+        if (oturum_.hesapNesli.deger() != nesil)
+            return; // the counts of the dealer worked for before the representative chose another
+        // A list the window already shows is what its caption counts; the server's count stands in
+        // for a list not loaded yet.
+        QWidget* sayfalar[] = {ssepet, syeniler, skampanyali, sTabbakiyeler};
+        for (int i = 0; i < 4; ++i)
+            if (!ListeSayisiniYaz(sayfalar[i]))
+                sPageControl1->setTabText(sPageControl1->indexOf(sayfalar[i]), basliklar[i]);
+    });
 }
 
 void TForm1::sekmeGosterildi(int index)
@@ -275,7 +336,7 @@ void TForm1::sekmeGosterildi(int index)
     else if (page == sccariekstre)
         ekstreSekmesi->sccariekstreShow();
     else if (page == ss)
-        ssShow(*this);
+        ssGoster();
     else if (page == sTabSheetduyuru)
         duyuruSekmesi->sTabSheetduyuruShow();
 }
@@ -313,14 +374,21 @@ bool TForm1::ListeSayisiniYaz(QWidget* sayfa)
     return false;
 }
 
+void TForm1::ssGoster()
+{
+    if (!ssShow(oturum_, this))
+        sPageControl1->setCurrentWidget(sstoklistesi);
+}
+
 void TForm1::sTabbakiyelerShow()
 {
     sTabbakiyelerHide();
     benimbakiyesiparisler = new Tbakiyesiparisler(sTabbakiyeler);
-    benimbakiyesiparisler->bagim = bagc.get();
-    benimbakiyesiparisler->bilgi = &sbilgi;
+    benimbakiyesiparisler->setObjectName(QStringLiteral("benimbakiyesiparisler"));
+    benimbakiyesiparisler->bagim = oturum_.bagc.get();
+    benimbakiyesiparisler->bilgi = &oturum_.sbilgi;
     benimbakiyesiparisler->yuklendi = bakiyeSayaci();
-    benimbakiyesiparisler->HesapTipiUygula(sbilgi.FMusteriTipi, Tbakiyesiparisler::Yer::Sekme);
+    benimbakiyesiparisler->HesapTipiUygula(oturum_.sbilgi.FMusteriTipi, Tbakiyesiparisler::Yer::Sekme);
     benimbakiyesiparisler->Gom(sTabbakiyeler);
     // A failed load leaves the tab empty until it is shown again.
     benimbakiyesiparisler->BakiyeAlalim();
@@ -329,16 +397,16 @@ void TForm1::sTabbakiyelerShow()
 
 void TForm1::sTabbakiyelerHide()
 {
-    if (auto* w = std::exchange(benimbakiyesiparisler, nullptr))
+    if (auto* w = std::exchange(benimbakiyesiparisler, nullptr)) {
+        w->setObjectName(QString()); // no longer the tab's, even before it has gone
         w->Birak();
+    }
 }
-
-void TForm1::SipariBakiyeleriniz1Click() { BakiyeleriGoster(); }
 
 void TForm1::BakiyeleriGoster()
 {
     // The dialog lists the same open lines as the tab, so the tab's count follows its changes.
-    Tbakiyesiparisler::Ac(this, *bagc, sbilgi, sbilgi.FCARINO, Tbakiyesiparisler::Yer::Onceki, bakiyeSayaci());
+    Tbakiyesiparisler::Ac(this, *oturum_.bagc, oturum_.sbilgi, oturum_.sbilgi.FCARINO, Tbakiyesiparisler::Yer::Onceki, bakiyeSayaci());
 }
 
 std::function<void(const kit::Table&)> TForm1::bakiyeSayaci()
@@ -406,11 +474,11 @@ void TForm1::menuKur()
     // The payment tab has no button of its own; the menu selects it, when there is a page to open.
     OnlineOdeme = Genelmenu->addAction(QStringLiteral("Online Ödeme"));
     OnlineOdeme->setObjectName(QStringLiteral("OnlineOdeme"));
-    OnlineOdeme->setVisible(!ayar.odemeAdresi.isEmpty());
+    OnlineOdeme->setVisible(!oturum_.ayar.odemeAdresi.isEmpty());
     connect(OnlineOdeme, &QAction::triggered, this, kit::handler([this] {
                 // Chosen again on the payment page, it opens the page again.
                 if (sPageControl1->currentWidget() == ss)
-                    ssShow(*this);
+                    ssGoster();
                 else
                     sPageControl1->setCurrentWidget(ss);
             }));
@@ -434,19 +502,19 @@ void TForm1::menuKur()
 
 void TForm1::M1Click()
 {
-    const auto form = Tmailform::Ac(this, *bagc, sbilgi);
+    const auto form = Tmailform::Ac(this, *oturum_.bagc, oturum_.sbilgi);
     kit::execModal(*form);
 }
 
 void TForm1::N4Click()
 {
-    const auto form = Tkullanicikayit::Ac(this, sbilgi, *bagc);
+    const auto form = Tkullanicikayit::Ac(this, oturum_.sbilgi, *oturum_.bagc);
     kit::execModal(*form);
 }
 
 void TForm1::webItemClick()
 {
-    kit::shellExecute(ayar.webAdresi);
+    kit::shellExecute(oturum_.ayar.webAdresi);
     araedit->selectAll();
     araedit->setFocus();
 }
@@ -461,13 +529,13 @@ void TForm1::FormCreate()
     QApplication::setApplicationDisplayName(QStringLiteral("Tezval Otomotiv B2B B2B"));
     setWindowTitle(kBaslik);
 
-    sbilgi = TSonucBilgisi();
-    KimlikDoldur(sbilgi, ayar.kimlik());
+    oturum_.sbilgi = TSonucBilgisi();
+    KimlikDoldur(oturum_.sbilgi, oturum_.ayar.kimlik());
 
-    bagc->setHostName(ayar.sunucuHost);
-    bagc->setPort(ayar.sunucuPort);
-    bagc->setUsesTls(ayar.sunucuTls);
-    webItem->setText(ayar.webAdresi);
+    oturum_.bagc->setHostName(oturum_.ayar.sunucuHost);
+    oturum_.bagc->setPort(oturum_.ayar.sunucuPort);
+    oturum_.bagc->setUsesTls(oturum_.ayar.sunucuTls);
+    webItem->setText(oturum_.ayar.webAdresi);
 
     if (!GirisYap())
         return; // the process has been ended (under test: the end was recorded)
@@ -477,15 +545,15 @@ void TForm1::FormCreate()
 bool TForm1::GirisYap()
 {
     {
-        Tgirisform giris(ayar, this);
-        giris.bagim = bagc.get();
-        giris.Bilgim = &sbilgi;
+        Tgirisform giris(oturum_.ayar, this);
+        giris.bagim = oturum_.bagc.get();
+        giris.Bilgim = &oturum_.sbilgi;
         if (kit::execModal(giris) != QDialog::Accepted) {
             kit::endProcess();
             return false;
         }
     }
-    if (sbilgi.Disip().trimmed().isEmpty()) {
+    if (oturum_.sbilgi.Disip().trimmed().isEmpty()) {
         kit::endProcess();
         return false;
     }
@@ -495,10 +563,9 @@ bool TForm1::GirisYap()
 
 void TForm1::HesapTipiUygula()
 {
-    const int tip = sbilgi.MusteriTipi();
-    const bool temsilci = tip == 1 || tip == 2;
-    musteritus->setVisible(temsilci);
-    R1->setVisible(temsilci);
+    const int tip = oturum_.sbilgi.MusteriTipi();
+    musteritus->setVisible(oturum_.temsilci());
+    R1->setVisible(oturum_.temsilci());
     if (tip == 4)
         sPageControl1->setTabVisible(sPageControl1->indexOf(skampanyali), false);
     stokSekmesi->HesapTipiUygula(tip);
@@ -514,7 +581,7 @@ void TForm1::AnaBilgiAl()
     Senkronize([self] {
         if (!self)
             return;
-        const TSonucBilgisi& b = self->sbilgi;
+        const TSonucBilgisi& b = self->oturum_.sbilgi;
         self->kullanicilbl->setText(b.ADI());
         self->CariBasligiYaz();
         self->saticilbl->setText(b.SaticiAdi() + QStringLiteral(" Telefonu: ") + b.SaticiTelefon() +
@@ -524,13 +591,12 @@ void TForm1::AnaBilgiAl()
 
 void TForm1::CariBasligiYaz()
 {
-    const int tip = sbilgi.MusteriTipi();
-    if (tip != 1 && tip != 2) {
-        cariadilbl->setText(sbilgi.CariAdi());
+    if (!oturum_.temsilci()) {
+        cariadilbl->setText(oturum_.sbilgi.CariAdi());
         return;
     }
     // A representative must always see for which dealer he is ordering.
-    cariadilbl->setText(sbilgi.carikod().isEmpty() ? sbilgi.CariAdi() : sbilgi.carikod() + QStringLiteral(" - ") + sbilgi.CariAdi());
+    cariadilbl->setText(oturum_.sbilgi.carikod().isEmpty() ? oturum_.sbilgi.CariAdi() : oturum_.sbilgi.carikod() + QStringLiteral(" - ") + oturum_.sbilgi.CariAdi());
     cariadilbl->setStyleSheet(QStringLiteral("color: #b0141c; font-weight: bold;"));
     cariadilbl->setToolTip(QStringLiteral("Siparişler bu cari adına verilir"));
 }
@@ -539,17 +605,17 @@ void TForm1::CariDegistir()
 {
     {
         Tseccari secim(this);
-        secim.bag = bagc.get();
-        secim.bilgim = &sbilgi;
-        secim.nesil = &hesapNesli;
+        secim.bag = oturum_.bagc.get();
+        secim.bilgim = &oturum_.sbilgi;
+        secim.nesil = &oturum_.hesapNesli;
         secim.SepetSayisiYaz();
         secim.TusSonuclari();
         kit::execModal(secim);
     }
-    kullanicilbl->setText(sbilgi.ADI());
+    kullanicilbl->setText(oturum_.sbilgi.ADI());
     CariBasligiYaz();
-    saticilbl->setText(sbilgi.SaticiAdi() + QStringLiteral(" Telefonu: ") + sbilgi.SaticiTelefon() + QStringLiteral(" email: ") +
-                       sbilgi.SaticiMail());
+    saticilbl->setText(oturum_.sbilgi.SaticiAdi() + QStringLiteral(" Telefonu: ") + oturum_.sbilgi.SaticiTelefon() + QStringLiteral(" email: ") +
+                       oturum_.sbilgi.SaticiMail());
     sepetSekmesi->SepetAl();
     SekmeYuklemesiniBekle(stokSekmesi->cxGrid1);
     if (stokSekmesi->stok.isOpen())
@@ -562,13 +628,13 @@ void TForm1::CariDegistir()
     SayaclariYenile(); // the new dealer's balances and lists
 }
 
-void TForm1::SayaclariYenile() { BalonYaz(BaslangicBaglamiAl(*this)); }
+void TForm1::SayaclariYenile() { BalonYaz(BaslangicBaglamiAl(oturum_, tanitimAlici)); }
 
 void TForm1::R1Click()
 {
     Traporform form(this);
-    form.bag = bagc->clone();
-    form.sbilgi = &sbilgi;
+    form.bag = oturum_.bagc->clone();
+    form.sbilgi = &oturum_.sbilgi;
     // Maximized; a desktop without a window manager gets the screen's work area instead.
     if (const QScreen* ekran = screen())
         form.setGeometry(ekran->availableGeometry());
@@ -581,7 +647,7 @@ void TForm1::BaslangicCalistir()
     // The start-up content, fetched in a fixed order on a worker thread.
     // The work holds only a guarded pointer: the window may go while it runs.
     QPointer<TForm1> self(this);
-    const BaslangicBaglami b = BaslangicBaglamiAl(*this);
+    const BaslangicBaglami b = BaslangicBaglamiAl(oturum_, tanitimAlici);
     Async([self, b] {
         // The pointer is only looked at on the UI thread, where the window is destroyed.
         Senkronize([self] {
@@ -591,7 +657,11 @@ void TForm1::BaslangicCalistir()
         TanitimIcerigiAl(b);
     }).Await(this, [this] {
         baslangicBitti = true;
-        AcilisReklamGoster(*this);
+        // The opening advertisements, at most once, when there are any; the chosen one's jump
+        // after its window has gone.
+        if (_acilisgoruldu || _acilisadet == 0)
+            return;
+        Atla(AcilisReklamGoster(oturum_, this));
     });
 }
 
@@ -612,16 +682,69 @@ void TForm1::G1Click() { close(); }
 
 void TForm1::SpeedButton2Click()
 {
-    if (araedit->isEnabled()) {
-        QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
-        QApplication::sendEvent(araedit, &enter);
-    }
+    if (!stokSekmesi->aramaSuruyor())
+        stokSekmesi->Ara(araedit->text());
 }
 
 void TForm1::SpeedButton1Click()
 {
-    if (!araedit->isEnabled())
-        return; // a search is running
+    if (stokSekmesi->aramaSuruyor())
+        return;
     stokSekmesi->Temizle();
     sstoklistesi->setProperty("tag", 0);
+    araedit->clear();
+    araedit->selectAll();
+    araedit->setFocus();
+}
+
+void TForm1::aramaKutusunaDon()
+{
+    if (stokSekmesi->aramaSuruyor())
+        return;
+    araedit->selectAll();
+    araedit->setFocus();
+}
+
+bool TForm1::eventFilter(QObject* o, QEvent* e)
+{
+    if (o == araedit && e->type() == QEvent::KeyPress) {
+        bool used = false;
+        kit::runReported([&] { used = araeditKeyPress(static_cast<QKeyEvent*>(e)); });
+        return used;
+    }
+    return QMainWindow::eventFilter(o, e);
+}
+
+bool TForm1::araeditKeyPress(QKeyEvent* e)
+{
+    const QString mapped = HarfCevir(e->text());
+    if (mapped != e->text()) {
+        // The box gets the plain letter instead; it makes it a capital itself.
+        QKeyEvent plain(QEvent::KeyPress, e->key(), e->modifiers(), mapped, e->isAutoRepeat(), ushort(e->count()));
+        QApplication::sendEvent(araedit, &plain);
+        return true;
+    }
+    if (e->key() != Qt::Key_Return && e->key() != Qt::Key_Enter)
+        return false;
+    stokSekmesi->Ara(araedit->text());
+    return true;
+}
+
+void TForm1::Atla(const QString& arama)
+{
+    switch (AtlamaTuru(arama)) {
+    case Atlama::Yok:
+        return;
+    case Atlama::Kampanya:
+        sPageControl1->setCurrentWidget(skampanyali);
+        return;
+    case Atlama::Yeni:
+        sPageControl1->setCurrentWidget(syeniler);
+        return;
+    case Atlama::Arama:
+        // As the search button: only when no search runs.
+        araedit->setText(arama);
+        SpeedButton2Click();
+        return;
+    }
 }

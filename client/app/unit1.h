@@ -1,15 +1,14 @@
 // The main window: header, search bar, the tab set, status legend and news line; sign-in at creation.
 #pragma once
 
-#include "app/ayar.h"
-#include "session/hesapnesli.h"
-#include "records.h"
+#include "app/oturum.h"
 
 #include <QMainWindow>
 
 #include <functional>
 #include <memory>
 
+class QKeyEvent;
 class QLabel;
 class QLineEdit;
 class QMenu;
@@ -25,6 +24,7 @@ class OncekiSekmesi;
 class SepetSekmesi;
 class StokSekmesi;
 class Tbakiyesiparisler;
+class TanitimAlici;
 class TGifResim;
 class TRealTimeMarquee;
 class YenilerSekmesi;
@@ -45,24 +45,35 @@ public:
     // and the start-up background run. The process ends inside it when sign-in does not succeed.
     void FormCreate();
 
+    // The session the tabs and windows work from, owned for the whole run.
+    Oturum& oturum() { return oturum_; }
+    const Oturum& oturum() const { return oturum_; }
+
     // Header labels from the session record; safe to call from a worker thread.
     void AnaBilgiAl();
-    // The account-type adjustments made once after sign-in.
-    void HesapTipiUygula();
     // "Başka Cari Seç": the customer selection, then the header, basket and stock list for the dealer.
     void CariDegistir();
-    // The "Firma:" row; a representative sees the code and name of the dealer he acts for, marked.
-    void CariBasligiYaz();
+    // The balances as a dialog.
+    void BakiyeleriGoster();
+    // The notification counts fetched again after a change they follow (an order sent, another
+    // dealer chosen); on the UI thread.
+    void SayaclariYenile();
 
-    // Owned for the whole run.
-    TSonucBilgisi sbilgi;
-    HesapNesli hesapNesli; // raised when a representative chooses another dealer
-    std::unique_ptr<kit::Connection> bagc;
+    // The start-up run has fetched its content (set before the opening advertisements are shown).
+    bool baslangicBitti = false;
+    // The number of opening advertisements the server announced at start-up.
+    int acilisAdedi() const { return _acilisadet; }
+
+protected:
+    void closeEvent(QCloseEvent* e) override;
+    bool eventFilter(QObject* o, QEvent* e) override;
+
+private:
+    Oturum oturum_;
     int _acilisadet = 0;
     bool _acilisgoruldu = false;
-    const ProgramAyari ayar;
 
-    // Controls the program and its tests reach by name.
+    // The controls; tests and tools find them by their object names, which are these names.
     QWidget* Panel1 = nullptr;
     QLabel* kullanicilbl = nullptr;
     QLabel* cariadilbl = nullptr;
@@ -112,43 +123,42 @@ public:
     KampanyaliSekmesi* kampanyaliSekmesi = nullptr;
     OncekiSekmesi* oncekiSekmesi = nullptr;
     EkstreSekmesi* ekstreSekmesi = nullptr;
+    DuyuruSekmesi* duyuruSekmesi = nullptr;
     // The balances window inside the "Bakiyeler" tab while the tab is shown.
     Tbakiyesiparisler* benimbakiyesiparisler = nullptr;
+    // What the start-up run brings, handed to the UI thread.
+    TanitimAlici* tanitimAlici = nullptr;
 
+    bool GirisYap(); // false when the process was ended
+    // The account-type adjustments made once after sign-in.
+    void HesapTipiUygula();
+    // The "Firma:" row; a representative sees the code and name of the dealer he acts for, marked.
+    void CariBasligiYaz();
+    void FormCloseQuery();
+    // The search button: runs the search of the search box as Enter does, when no search runs.
+    void SpeedButton2Click();
+    void SpeedButton1Click();
+    // The search box's keys: letters the stock list maps, Enter starts the search.
+    bool araeditKeyPress(QKeyEvent* e);
+    void aramaKutusunaDon(); // the search box selected and focused, when no search runs
+    // The jump of an announcement or opening advertisement: the campaign or new-products tab, or the
+    // untrimmed text into the search box and the search as the search button runs it.
+    void Atla(const QString& arama);
+    void sekmeGosterildi(int index); // the show and hide events of the tabs
     void sTabbakiyelerShow(); // builds the balances window in the tab, every time it is shown
     void sTabbakiyelerHide(); // frees it when another tab is chosen
-    void SipariBakiyeleriniz1Click();
-    void BakiyeleriGoster(); // the balances as a dialog
-    DuyuruSekmesi* duyuruSekmesi = nullptr;
-
-    // The start-up run has fetched its content (set before the opening advertisements are shown).
-    bool baslangicBitti = false;
-
-    // The search button: runs the search of the search box as Enter would, when no search runs.
-    void SpeedButton2Click();
-
+    void ssGoster();          // the payment tab: the page in the browser, or back to the stock list
     // The counted caption of a tab whose list is loaded and not being loaded again: it counts the
     // rows the tab shows (basket, new products, campaigns, announcements, balances). False, and
     // nothing written, while the tab has no such list.
     bool ListeSayisiniYaz(QWidget* sayfa);
-    // The notification counts fetched again after a change they follow (an order sent, another
-    // dealer chosen); on the UI thread.
-    void SayaclariYenile();
-
-protected:
-    void closeEvent(QCloseEvent* e) override;
-
-private:
-    bool GirisYap(); // false when the process was ended
-    void FormCloseQuery();
-    void SpeedButton1Click();
-    void sekmeGosterildi(int index); // the show and hide events of the tabs
     void G1Click();
     void R1Click(); // the reports window
     void M1Click();      // the mail form
     void N4Click();      // the password change request
     void webItemClick(); // the wholesaler's web site
     void BaslangicCalistir();
+    void tanitimBagla(); // the start-up run's results onto the controls they fill
     // Writes the balances tab's count from a loaded list of the dealer's open lines.
     std::function<void(const kit::Table&)> bakiyeSayaci();
 

@@ -4,11 +4,9 @@
 #include "app/sekmeyukle.h"
 #include "columns.h"
 #include "core/toplamlar.h"
-#include "app/unit1.h"
 #include "account/caridurum.h"
 #include "basket/onaysip.h"
 #include "catalogue/izgarastili.h"
-#include "catalogue/satirgirisi.h"
 #include "kit/data/excelexport.h"
 #include "kit/data/grid.h"
 #include "core/numberformat.h"
@@ -18,6 +16,7 @@
 #include "kit/ui/modal.h"
 #include "kit/ui/style.h"
 #include "remote/proxim.h"
+#include "app/oturum.h"
 #include "session/utils.h"
 
 #include <QAction>
@@ -117,7 +116,7 @@ QString tutar(double v) { return kit::formatNumber(v, QString::fromUtf16(kit::kA
 
 } // namespace
 
-SepetSekmesi::SepetSekmesi(TForm1& a, QWidget* parent) : QWidget(parent), ana(a)
+SepetSekmesi::SepetSekmesi(Oturum& ot, kit::BusyIndicator* gif, QWidget* parent) : QWidget(parent), oturum(ot), gif_(gif)
 {
     setObjectName(QStringLiteral("sepetsekmesi"));
     auto* v = new QVBoxLayout(this);
@@ -244,12 +243,12 @@ void SepetSekmesi::HesapTipiUygula(int tip)
 void SepetSekmesi::ssepetShow()
 {
     lbluyarbakiye->clear();
-    CariBakiyeUyariBak(ana);
+    CariBakiyeUyariBak(oturum, lbluyarbakiye);
     if (SekmeYukleniyor(cxGrid2))
         return; // the reload already running brings the lines
-    std::shared_ptr<kit::Connection> kopya = ana.bagc->clone();
-    const int carino = ana.sbilgi.FCARINO;
-    SekmeYukle(&ana, {ana.gifsepet, cxGrid2, &DataSource_SEPET,
+    std::shared_ptr<kit::Connection> kopya = oturum.bagc->clone();
+    const int carino = oturum.sbilgi.FCARINO;
+    SekmeYukle(this, {gif_, cxGrid2, &DataSource_SEPET,
                       [this, kopya, carino] {
                           SepetYukle(*kopya, carino);
                           return true; // the load shows its own connection message
@@ -258,7 +257,7 @@ void SepetSekmesi::ssepetShow()
                           SepetOzetiYaz();
                           SepetSutunlariDuzenle();
                       },
-                      &ana.hesapNesli, [this] { ssepetShow(); }});
+                      &oturum.hesapNesli, [this] { ssepetShow(); }});
 }
 
 bool SepetSekmesi::SepetYukle(kit::Connection& baglanti, int carino)
@@ -279,8 +278,8 @@ bool SepetSekmesi::SepetYukle(kit::Connection& baglanti, int carino)
 bool SepetSekmesi::SepetAl()
 {
     SekmeYuklemesiniBekle(cxGrid2);
-    std::unique_ptr<kit::Connection> kopya = ana.bagc->clone();
-    const bool yuklendi = SepetYukle(*kopya, ana.sbilgi.FCARINO);
+    std::unique_ptr<kit::Connection> kopya = oturum.bagc->clone();
+    const bool yuklendi = SepetYukle(*kopya, oturum.sbilgi.FCARINO);
     SepetOzetiYaz();
     return yuklendi;
 }
@@ -288,7 +287,7 @@ bool SepetSekmesi::SepetAl()
 void SepetSekmesi::SepetOzetiYaz()
 {
     // A basket that was never loaded (no connection) keeps the caption it has.
-    ana.ListeSayisiniYaz(ana.ssepet);
+    emit satirlarDegisti();
     SepetToplamlariYaz();
 }
 
@@ -305,7 +304,7 @@ void SepetSekmesi::SepetToplamlariYaz()
 
 bool SepetSekmesi::SecimKaydet(int sirano, int secim)
 {
-    std::unique_ptr<kit::Connection> kopya = ana.bagc->clone();
+    std::unique_ptr<kit::Connection> kopya = oturum.bagc->clone();
     if (!BaglantiAc(*kopya, 1))
         return false;
     try {
@@ -339,10 +338,7 @@ void SepetSekmesi::hepsiniIsaretle(int secim)
     if (cursor >= 0 && cursor < sepet.rowCount())
         sepet.setCurrentRow(cursor);
     SepetToplamlariYaz();
-    if (ana.araedit->isEnabled()) {
-        ana.araedit->selectAll();
-        ana.araedit->setFocus();
-    }
+    emit aramaKutusunaDon();
 }
 
 void SepetSekmesi::Button4Click() { hepsiniIsaretle(1); }
@@ -358,7 +354,7 @@ void SepetSekmesi::Deitir1Click()
     const kit::ColumnDef* sutun = cxGrid2->focusedColumn();
     const bool secSutunu = sutun && sutun->shownCaption() == kSec;
     if (!secSutunu) {
-        SepetSatiriDegistir(ana, sirano);
+        SepetSatiriDegistir({oturum, *this, window()}, sirano);
         return;
     }
     const int yeni = sepet.fieldByName(QStringLiteral("SEC")).asInteger() == 0 ? 1 : 0;
@@ -376,39 +372,39 @@ void SepetSekmesi::SatrSil1Click()
     const int sirano = cxGrid2->focusedValue(QStringLiteral("SIRANO")).toInt();
     if (!sepet.locate(QStringLiteral("SIRANO"), sirano))
         return;
-    if (MesajVer(QStringLiteral("Satırı silmek istiyor musunuz "), mtConfirmation, mbYesNo, mbNo, &ana) != mrYes)
+    if (MesajVer(QStringLiteral("Satırı silmek istiyor musunuz "), mtConfirmation, mbYesNo, mbNo, window()) != mrYes)
         return;
-    if (!BaglantiAc(*ana.bagc, 1))
+    if (!BaglantiAc(*oturum.bagc, 1))
         return;
     const QString aciklama = sepet.fieldByName(QStringLiteral("BARKOD")).asString() + QLatin1Char('-') +
                              sepet.fieldByName(QStringLiteral("STOKADI")).asString();
     {
-        TServerMethods1Client proxy(*ana.bagc);
+        TServerMethods1Client proxy(*oturum.bagc);
         auto bilgi = std::make_unique<TSonucBilgisi>();
-        bilgi->Kopyala(ana.sbilgi);
+        bilgi->Kopyala(oturum.sbilgi);
         proxy.SepetSatirSil(std::move(bilgi), sirano, aciklama);
     }
-    ana.bagc->close();
+    oturum.bagc->close();
     SepetAl();
-    MesajVer(QStringLiteral("Satır silindi !"), mtInformation, mbOKOnly, mbOK, &ana);
+    MesajVer(QStringLiteral("Satır silindi !"), mtInformation, mbOKOnly, mbOK, window());
 }
 
 void SepetSekmesi::HepsiniSil1Click()
 {
     if (!kit::KayitVarmi(sepet) || !cxGrid2->isEnabled())
         return;
-    if (MesajVer(QStringLiteral("Tüm Sepeti Silmek İstiyor musunuz "), mtConfirmation, mbYesNo, mbNo, &ana) != mrYes)
+    if (MesajVer(QStringLiteral("Tüm Sepeti Silmek İstiyor musunuz "), mtConfirmation, mbYesNo, mbNo, window()) != mrYes)
         return;
     auto bilgi = std::make_unique<TSonucBilgisi>();
-    bilgi->Kopyala(ana.sbilgi);
-    if (!BaglantiAc(*ana.bagc, 1))
+    bilgi->Kopyala(oturum.sbilgi);
+    if (!BaglantiAc(*oturum.bagc, 1))
         return;
     {
-        TServerMethods1Client proxy(*ana.bagc);
+        TServerMethods1Client proxy(*oturum.bagc);
         proxy.SepetHepsiniSil(std::move(bilgi));
-        MesajVer(QStringLiteral("Sepet Silindi !"), mtInformation, mbOKOnly, mbOK, &ana);
+        MesajVer(QStringLiteral("Sepet Silindi !"), mtInformation, mbOKOnly, mbOK, window());
     }
-    ana.bagc->close();
+    oturum.bagc->close();
     SepetAl();
 }
 
@@ -419,20 +415,20 @@ void SepetSekmesi::Button1Click()
     if (!SepetAl())
         return;
     if (!kit::SecimVarmi(sepet)) {
-        MesajVer(QStringLiteral("Gönderilecek Parça Yok "), mtWarning, mbOKOnly, mbOK, &ana);
+        MesajVer(QStringLiteral("Gönderilecek Parça Yok "), mtWarning, mbOKOnly, mbOK, window());
         return;
     }
-    const auto onay = TONAYSIP::Ac(&ana, *ana.bagc, lbluyarbakiye->text(), ana.sbilgi, geneltoplaml->text());
+    const auto onay = TONAYSIP::Ac(window(), *oturum.bagc, lbluyarbakiye->text(), oturum.sbilgi, geneltoplaml->text());
     if (kit::execModal(*onay) != 1)
         return;
     // One mark per confirmation, the same for every attempt to send it.
     const QString anahtar = QUuid::createUuid().toString(QUuid::WithoutBraces);
     if (SiparisGonder(onay->KN, onay->kt, onay->aciklamagir->toPlainText(), onay->td, anahtar)) {
-        MesajVer(QStringLiteral("Siparişiniz Gönderildi !"), mtInformation, mbOKOnly, mbOK, &ana);
+        MesajVer(QStringLiteral("Siparişiniz Gönderildi !"), mtInformation, mbOKOnly, mbOK, window());
         SepetAl();
-        ana.SayaclariYenile(); // the order's lines are open balances now
+        emit siparisGonderildi(); // the order's lines are open balances now
     } else {
-        MesajVer(QStringLiteral("Sipariş Göndermede Hata"), mtError, mbOKOnly, mbOK, &ana);
+        MesajVer(QStringLiteral("Sipariş Göndermede Hata"), mtError, mbOKOnly, mbOK, window());
     }
 }
 
@@ -443,31 +439,31 @@ bool SepetSekmesi::SiparisGonder(int kargoyeni, int kargo, const QString& acikla
     constexpr int kDeneme = 3;
     for (int deneme = 1;; ++deneme) {
         auto bilgi = std::make_unique<TSonucBilgisi>();
-        bilgi->Kopyala(ana.sbilgi);
-        if (!BaglantiAc(*ana.bagc, 1))
+        bilgi->Kopyala(oturum.sbilgi);
+        if (!BaglantiAc(*oturum.bagc, 1))
             return false;
         try {
             bool sonuc = false;
             {
-                TServerMethods1Client proxy(*ana.bagc);
-                ana.bagc->setNextCallHeader(QStringLiteral("Idempotency-Key"), anahtar);
-                sonuc = proxy.SiparisKaydet(std::move(bilgi), ana.sbilgi.FCARINO, teslim, kargo, aciklama,
-                                            ana.sbilgi.FSirano, kargoyeni);
+                TServerMethods1Client proxy(*oturum.bagc);
+                oturum.bagc->setNextCallHeader(QStringLiteral("Idempotency-Key"), anahtar);
+                sonuc = proxy.SiparisKaydet(std::move(bilgi), oturum.sbilgi.FCARINO, teslim, kargo, aciklama,
+                                            oturum.sbilgi.FSirano, kargoyeni);
             }
-            ana.bagc->close();
+            oturum.bagc->close();
             return sonuc;
         } catch (const kit::ConnectionError&) {
-            ana.bagc->close();
+            oturum.bagc->close();
             if (deneme == kDeneme)
                 throw;
         }
     }
 }
 
-void SepetSekmesi::Button2Click() { kit::saveGridAsExcel(*cxGrid2, &ana); }
+void SepetSekmesi::Button2Click() { kit::saveGridAsExcel(*cxGrid2, window()); }
 
 void SepetSekmesi::SepetSutunlariDuzenle()
 {
-    const QScreen* ekran = ana.screen();
-    cxGrid2->layoutColumns(ekran ? ekran->geometry().width() : ana.width());
+    const QScreen* ekran = screen();
+    cxGrid2->layoutColumns(ekran ? ekran->geometry().width() : window()->width());
 }

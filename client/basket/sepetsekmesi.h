@@ -2,6 +2,7 @@
 // on the server), the totals of the selected lines, line change and delete, and the Excel export.
 #pragma once
 
+#include "catalogue/satirgirisi.h"
 #include "core/table.h"
 #include "tutar.h"
 
@@ -12,9 +13,10 @@ class QGroupBox;
 class QLabel;
 class QMenu;
 class QPushButton;
-class TForm1;
+class Oturum;
 
 namespace kit {
+class BusyIndicator;
 class Connection;
 class Grid;
 } // namespace kit
@@ -22,10 +24,11 @@ class Grid;
 // The five totals of the selected lines ("Ara Toplam" is net), each partial sum rounded to two decimals.
 using SepetToplamlari = para::Toplamlar;
 
-class SepetSekmesi : public QWidget {
+class SepetSekmesi : public QWidget, public SepetErisimi {
     Q_OBJECT
 public:
-    SepetSekmesi(TForm1& ana, QWidget* parent);
+    // gif turns while the tab loads the basket in the background.
+    SepetSekmesi(Oturum& oturum, kit::BusyIndicator* gif, QWidget* parent);
 
     kit::Table sepet;
     kit::DataSource DataSource_SEPET{&sepet};
@@ -53,7 +56,9 @@ public:
     // On the UI thread: loads the basket into sepet (after a background reload still running), then
     // writes the tab's count and the totals from it. False when the connection could not be opened
     // (the table keeps its lines).
-    bool SepetAl();
+    bool SepetAl() override;
+    kit::Table& sepetSatirlari() override { return sepet; }
+    const kit::Grid* sepetIzgarasi() const override { return cxGrid2; }
     // The tab's count and the five totals, from the lines as they are now.
     void SepetOzetiYaz();
     void SepetToplamlariYaz();
@@ -72,10 +77,19 @@ public:
     void SepetSutunlariDuzenle();
     void HesapTipiUygula(int tip);
 
+signals:
+    // The basket's lines have changed (loaded, added, sent...): its counted caption follows them.
+    void satirlarDegisti();
+    // An order went out: the notification counts it changes should be fetched again.
+    void siparisGonderildi();
+    // The user is done with a selection: the search box may take the next product.
+    void aramaKutusunaDon();
+
 private:
     // Loads the basket of account carino over the given connection (opened here, with the final
     // failure message); false when it could not be opened.
     bool SepetYukle(kit::Connection& baglanti, int carino);
     void hepsiniIsaretle(int secim);
-    TForm1& ana;
+    Oturum& oturum;
+    kit::BusyIndicator* gif_;
 };

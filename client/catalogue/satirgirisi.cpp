@@ -2,8 +2,6 @@
 #include "catalogue/satirgirisi.h"
 
 #include "app/sekmeyukle.h"
-#include "app/unit1.h"
-#include "basket/sepetsekmesi.h"
 #include "catalogue/stokayarinti.h"
 #include "catalogue/stoksekmesi.h"
 #include "core/table.h"
@@ -12,6 +10,7 @@
 #include "kit/ui/modal.h"
 #include "kit/ui/picturebox.h"
 #include "remote/proxim.h"
+#include "app/oturum.h"
 #include "session/utils.h"
 
 #include <QIODevice>
@@ -36,23 +35,21 @@ std::unique_ptr<TSonucBilgisi> kopya(const TSonucBilgisi& b)
     return k;
 }
 
-bool temsilci(const TForm1& ana) { return ana.sbilgi.FMusteriTipi == 1 || ana.sbilgi.FMusteriTipi == 2; }
-
 // The steps every opener shares: the dialog, the server picture, the VAT rate, the labels, and for
 // representatives editable amounts (with the rate panel where the opener shows it).
-std::unique_ptr<Tstokayarinti> Doldur(TForm1& ana, const kit::Table& t, int acStokno, int resimStokno,
+std::unique_ptr<Tstokayarinti> Doldur(const SatirGirisi& g, const kit::Table& t, int acStokno, int resimStokno,
                                       const char* adiAlani, bool oranPaneli)
 {
-    std::unique_ptr<Tstokayarinti> d = acStokno ? Tstokayarinti::Ac(&ana, acStokno) : std::make_unique<Tstokayarinti>(&ana);
-    d->webAdresi = ana.ayar.webAdresi;
-    StokResmiAl(ana, resimStokno, d->Image1);
+    std::unique_ptr<Tstokayarinti> d = acStokno ? Tstokayarinti::Ac(g.pencere, acStokno) : std::make_unique<Tstokayarinti>(g.pencere);
+    d->webAdresi = g.oturum.ayar.webAdresi;
+    StokResmiAl(g, resimStokno, d->Image1);
     d->kdvoran = sayi(t, "KDV");
     d->barkod->setText(metin(t, "BARKOD"));
     d->adi->setText(metin(t, adiAlani));
     d->marka->setText(metin(t, "MARKA"));
     d->finishkod->setText(metin(t, "FINISHKOD"));
     d->model->setText(metin(t, "MODEL"));
-    if (temsilci(ana))
+    if (g.oturum.temsilci())
         d->fiyatDuzenlenebilir(true, oranPaneli);
     return d;
 }
@@ -74,7 +71,7 @@ void kampanyaBasliklari(Tstokayarinti& d, const kit::Table& t)
 
 // Shows the dialog and, when it is confirmed, adds the line for the product stokno of kaynak. The
 // cursor is put back on the product first: events ran while the dialog was open.
-void ekle(TForm1& ana, Tstokayarinti& d, kit::Table& kaynak, int stokno)
+void ekle(const SatirGirisi& g, Tstokayarinti& d, kit::Table& kaynak, int stokno)
 {
     if (kit::execModal(d) != 1)
         return;
@@ -83,7 +80,7 @@ void ekle(TForm1& ana, Tstokayarinti& d, kit::Table& kaynak, int stokno)
         return;
     if (!kaynak.locate(QStringLiteral("STOK_STOKNO"), stokno))
         return;
-    SepeteEkle(ana, kaynak, miktar, d.birimfiyat->value(), d.edindirim1->value(), d.edindirim2->value(),
+    SepeteEkle(g, kaynak, miktar, d.birimfiyat->value(), d.edindirim1->value(), d.edindirim2->value(),
                d.edindirim3->value(), d.edindirim4->value());
 }
 
@@ -104,29 +101,28 @@ public:
 
 } // namespace
 
-void UrunuSepeteKoy(TForm1& ana, kit::Table& kaynak, const kit::Grid* kaynakGrid, int stokno,
+void UrunuSepeteKoy(const SatirGirisi& g, kit::Table& kaynak, const kit::Grid* kaynakGrid, int stokno,
                     const std::function<void()>& yeniSatir)
 {
-    SepetSekmesi& sepet = *ana.sepetSekmesi;
-    if (!sepet.sepet.isOpen())
-        sepet.SepetAl();
+    kit::Table& sepet = g.sepet.sepetSatirlari();
+    if (!sepet.isOpen())
+        g.sepet.SepetAl();
     // A reload of the basket tab may be filling the basket, and events handled meanwhile may have
     // started one of the product list.
-    while (SekmeYukleniyor(sepet.cxGrid2) || SekmeYukleniyor(kaynakGrid)) {
-        SekmeYuklemesiniBekle(sepet.cxGrid2);
+    while (SekmeYukleniyor(g.sepet.sepetIzgarasi()) || SekmeYukleniyor(kaynakGrid)) {
+        SekmeYuklemesiniBekle(g.sepet.sepetIzgarasi());
         SekmeYuklemesiniBekle(kaynakGrid);
     }
     // While we waited the user may have moved to another row, or the lists may have been loaded again.
-    if (sepet.sepet.isOpen() && sepet.sepet.locate(QStringLiteral("STOKNO"), stokno))
-        SepetSatiriDegistir(ana, sepet.sepet.fieldByName(QStringLiteral("SIRANO")).asInteger());
+    if (sepet.isOpen() && sepet.locate(QStringLiteral("STOKNO"), stokno))
+        SepetSatiriDegistir(g, sepet.fieldByName(QStringLiteral("SIRANO")).asInteger());
     else if (kaynak.locate(QStringLiteral("STOK_STOKNO"), stokno))
         yeniSatir();
 }
 
-void StokListesindenEkle(TForm1& ana, int stokno)
+void StokListesindenEkle(const SatirGirisi& g, kit::Table& stok, int stokno)
 {
-    kit::Table& stok = ana.stokSekmesi->stok;
-    const auto d = Doldur(ana, stok, stokno, stokno, "ADI", true);
+    const auto d = Doldur(g, stok, stokno, stokno, "ADI", true);
     const int k = tamsayi(stok, "K");
     // Price and rates come only with one of the two kinds of row; a negative mark leaves them at 0.
     if (k == 0) {
@@ -137,35 +133,34 @@ void StokListesindenEkle(TForm1& ana, int stokno)
         kampanyaBasliklari(*d, stok);
     }
     d->adet->setValue(1);
-    ekle(ana, *d, stok, stokno);
+    ekle(g, *d, stok, stokno);
 }
 
-void YenilerdenEkle(TForm1& ana, kit::Table& YENILER, int stokno)
+void YenilerdenEkle(const SatirGirisi& g, kit::Table& YENILER, int stokno)
 {
-    const auto d = Doldur(ana, YENILER, 0, stokno, "ADI", true);
+    const auto d = Doldur(g, YENILER, 0, stokno, "ADI", true);
     urunFiyati(*d, YENILER);
     if (tamsayi(YENILER, "K") > 0)
         kampanyaBasliklari(*d, YENILER);
     else
         d->indirimoran->setText(QStringLiteral("İndirim:  % ") + metin(YENILER, "INDIRIMYAZI"));
     d->adet->setValue(1);
-    ekle(ana, *d, YENILER, stokno);
+    ekle(g, *d, YENILER, stokno);
 }
 
-void KampanyalidanEkle(TForm1& ana, kit::Table& kampstok, int stokno)
+void KampanyalidanEkle(const SatirGirisi& g, kit::Table& kampstok, int stokno)
 {
-    const auto d = Doldur(ana, kampstok, 0, stokno, "ADI", false);
+    const auto d = Doldur(g, kampstok, 0, stokno, "ADI", false);
     urunFiyati(*d, kampstok);
     kampanyaBasliklari(*d, kampstok);
     d->adet->setValue(1);
-    ekle(ana, *d, kampstok, stokno);
+    ekle(g, *d, kampstok, stokno);
 }
 
-void SepetSatiriDegistir(TForm1& ana, int sirano)
+void SepetSatiriDegistir(const SatirGirisi& g, int sirano)
 {
-    SepetSekmesi& s = *ana.sepetSekmesi;
-    const kit::Table& sepet = s.sepet;
-    const auto d = Doldur(ana, sepet, 0, tamsayi(sepet, "STOKNO"), "STOKADI", true);
+    kit::Table& sepet = g.sepet.sepetSatirlari();
+    const auto d = Doldur(g, sepet, 0, tamsayi(sepet, "STOKNO"), "STOKADI", true);
     d->birimfiyat->setValue(sayi(sepet, "BIRIMFIYAT"));
     kit::CurrencyEdit* oranlar[] = {d->edindirim1, d->edindirim2, d->edindirim3, d->edindirim4};
     const char* alanlar[] = {"INDIRIMORANI1", "INDIRIMORANI2", "INDIRIMORANI3", "INDIRIMORANI4"};
@@ -179,56 +174,56 @@ void SepetSatiriDegistir(TForm1& ana, int sirano)
         return;
     // The basket may have been loaded again while the dialog was open: the line is found anew, and
     // one that has gone meanwhile is not sent.
-    SekmeYuklemesiniBekle(s.cxGrid2);
-    if (s.sepet.locate(QStringLiteral("SIRANO"), sirano))
-        SepetiGuncelle(ana, sirano, miktar, d->birimfiyat->value());
-    s.SepetAl();
+    SekmeYuklemesiniBekle(g.sepet.sepetIzgarasi());
+    if (sepet.locate(QStringLiteral("SIRANO"), sirano))
+        SepetiGuncelle(g, sirano, miktar, d->birimfiyat->value());
+    g.sepet.SepetAl();
 }
 
-void SepeteEkle(TForm1& ana, const kit::Table& kaynak, double miktar, double fiyat, double ind1, double ind2,
+void SepeteEkle(const SatirGirisi& g, const kit::Table& kaynak, double miktar, double fiyat, double ind1, double ind2,
                 double ind3, double ind4)
 {
-    auto bilgi = kopya(ana.sbilgi);
-    if (!BaglantiAc(*ana.bagc, 1))
+    auto bilgi = kopya(g.oturum.sbilgi);
+    if (!BaglantiAc(*g.oturum.bagc, 1))
         return;
     int sonuc = 0;
     {
-        TServerMethods1Client proxy(*ana.bagc);
-        sonuc = proxy.SepetEkle2(std::move(bilgi), ana.sbilgi.FCARINO, tamsayi(kaynak, "STOK_STOKNO"),
+        TServerMethods1Client proxy(*g.oturum.bagc);
+        sonuc = proxy.SepetEkle2(std::move(bilgi), g.oturum.sbilgi.FCARINO, tamsayi(kaynak, "STOK_STOKNO"),
                                  metin(kaynak, "BARKOD"), metin(kaynak, "ADI"), miktar, double(tamsayi(kaynak, "KDV")),
-                                 fiyat, ind1, ana.sbilgi.FSirano, tamsayi(kaynak, "K"), ind2, ind3, ind4);
+                                 fiyat, ind1, g.oturum.sbilgi.FSirano, tamsayi(kaynak, "K"), ind2, ind3, ind4);
     }
     if (sonuc == 1)
-        ana.sepetSekmesi->SepetAl();
-    ana.bagc->close();
+        g.sepet.SepetAl();
+    g.oturum.bagc->close();
 }
 
-void SepetiGuncelle(TForm1& ana, int sirano, double miktar, double fiyat)
+void SepetiGuncelle(const SatirGirisi& g, int sirano, double miktar, double fiyat)
 {
-    const kit::Table& sepet = ana.sepetSekmesi->sepet;
-    auto bilgi = kopya(ana.sbilgi);
-    if (!BaglantiAc(*ana.bagc, 1))
+    const kit::Table& sepet = g.sepet.sepetSatirlari();
+    auto bilgi = kopya(g.oturum.sbilgi);
+    if (!BaglantiAc(*g.oturum.bagc, 1))
         return;
     int sonuc = 0;
     {
-        TServerMethods1Client proxy(*ana.bagc);
-        sonuc = proxy.SepetGuncelle2(std::move(bilgi), ana.sbilgi.FCARINO, 0, metin(sepet, "BARKOD"),
+        TServerMethods1Client proxy(*g.oturum.bagc);
+        sonuc = proxy.SepetGuncelle2(std::move(bilgi), g.oturum.sbilgi.FCARINO, 0, metin(sepet, "BARKOD"),
                                      metin(sepet, "STOKADI"), miktar, double(tamsayi(sepet, "KDV")), fiyat,
-                                     sayi(sepet, "INDIRIMORANI1"), ana.sbilgi.FSirano, sirano,
+                                     sayi(sepet, "INDIRIMORANI1"), g.oturum.sbilgi.FSirano, sirano,
                                      sayi(sepet, "INDIRIMORANI2"), sayi(sepet, "INDIRIMORANI3"),
                                      sayi(sepet, "INDIRIMORANI4"));
     }
     if (sonuc == 1)
-        ana.sepetSekmesi->SepetAl();
-    ana.bagc->close();
+        g.sepet.SepetAl();
+    g.oturum.bagc->close();
 }
 
-void StokResmiAl(TForm1& ana, int stokno, kit::PictureBox* target)
+void StokResmiAl(const SatirGirisi& g, int stokno, kit::PictureBox* target)
 {
-    if (!BaglantiAc(*ana.bagc, 1))
+    if (!BaglantiAc(*g.oturum.bagc, 1))
         return;
     try {
-        TServerMethods1Client proxy(*ana.bagc);
+        TServerMethods1Client proxy(*g.oturum.bagc);
         qint64 boy = 0;
         QIODevice* akis = proxy.ResimVer5(stokno, boy);
         akis->seek(0);
@@ -250,7 +245,7 @@ void StokResmiAl(TForm1& ana, int stokno, kit::PictureBox* target)
             }
         }
     } catch (const std::exception& e) {
-        kit::plainMessage(sinifAdi(e) + QStringLiteral(": ") + QString::fromUtf8(e.what()), &ana);
+        kit::plainMessage(sinifAdi(e) + QStringLiteral(": ") + QString::fromUtf8(e.what()), g.pencere);
     }
-    ana.bagc->close();
+    g.oturum.bagc->close();
 }

@@ -3,8 +3,6 @@
 
 #include "app/sekmeyukle.h"
 #include "app/simgeler.h"
-#include "app/unit1.h"
-#include "basket/sepetsekmesi.h"
 #include "catalogue/hareketstok.h"
 #include "catalogue/izgarastili.h"
 #include "catalogue/satirgirisi.h"
@@ -18,11 +16,10 @@
 #include "kit/ui/modal.h"
 #include "kit/ui/style.h"
 #include "remote/proxim.h"
+#include "app/oturum.h"
 #include "session/utils.h"
 
 #include <QAction>
-#include <QApplication>
-#include <QKeyEvent>
 #include <QLineEdit>
 #include <QMenu>
 #include <QFontMetrics>
@@ -140,7 +137,8 @@ std::vector<kit::ColumnDef> sutunlar()
 
 } // namespace
 
-StokSekmesi::StokSekmesi(TForm1& a, QWidget* parent) : QWidget(parent), ana(a)
+StokSekmesi::StokSekmesi(Oturum& ot, SepetErisimi& sepet, kit::BusyIndicator* gif, QWidget* parent)
+    : QWidget(parent), oturum(ot), sepet_(sepet), gif_(gif)
 {
     setObjectName(QStringLiteral("stoksekmesi"));
     auto* v = new QVBoxLayout(this);
@@ -176,10 +174,8 @@ StokSekmesi::StokSekmesi(TForm1& a, QWidget* parent) : QWidget(parent), ana(a)
     connect(StokHareketleri1, &QAction::triggered, this, kit::handler([this] { StokHareketleriGoster(); }));
     connect(cxGrid1, &kit::Grid::doubleClicked, this, kit::handler([this] { cxGrid1DBTableView1DblClick(); }));
     connect(cxGrid1, &kit::Grid::resized, this, kit::handler([this] { cxGrid1Resize(); }));
-    ana.araedit->installEventFilter(this);
 }
 
-// The search box may go first (the window deletes its children in order); Qt drops the filter then.
 StokSekmesi::~StokSekmesi() = default;
 
 QString StokSekmesi::FiyatBilgisiMetni(const kit::RowRef& r)
@@ -195,66 +191,40 @@ QString StokSekmesi::FiyatBilgisiMetni(const kit::RowRef& r)
     return t;
 }
 
-bool StokSekmesi::eventFilter(QObject* o, QEvent* e)
+void StokSekmesi::Ara(const QString& aranan)
 {
-    if (o == ana.araedit && e->type() == QEvent::KeyPress) {
-        bool used = false;
-        kit::runReported([&] { used = araeditKeyPress(static_cast<QKeyEvent*>(e)); });
-        return used;
-    }
-    return QWidget::eventFilter(o, e);
-}
-
-bool StokSekmesi::araeditKeyPress(QKeyEvent* e)
-{
-    const QString mapped = HarfCevir(e->text());
-    if (mapped != e->text()) {
-        // The box gets the plain letter instead; it makes it a capital itself.
-        QKeyEvent plain(QEvent::KeyPress, e->key(), e->modifiers(), mapped, e->isAutoRepeat(), ushort(e->count()));
-        QApplication::sendEvent(ana.araedit, &plain);
-        return true;
-    }
-    if (e->key() != Qt::Key_Return && e->key() != Qt::Key_Enter)
-        return false;
-    Ara();
-    return true;
-}
-
-bool StokSekmesi::aramaSuruyor() const { return !ana.araedit->isEnabled(); }
-
-void StokSekmesi::Ara()
-{
-    if (ana.sPageControl1->currentWidget() != ana.sstoklistesi)
-        ana.sPageControl1->setCurrentWidget(ana.sstoklistesi);
-    if (ana.araedit->text().trimmed().size() < 3) {
-        MesajVer(QStringLiteral("Lütfen en az 3 harf giriniz !"), mtWarning, mbOKOnly, mbOK, &ana);
+    emit gosterilmekIstiyor();
+    if (aranan.trimmed().size() < 3) {
+        MesajVer(QStringLiteral("Lütfen en az 3 harf giriniz !"), mtWarning, mbOKOnly, mbOK, window());
         return;
     }
     cxGrid1->clearFilter();
     // What the worker needs is taken here, on the UI thread, where the session record and the
     // connection's settings change.
-    const QString aranan = ana.araedit->text();
     auto bilgi = std::make_shared<TSonucBilgisi>();
-    bilgi->Kopyala(ana.sbilgi);
-    std::shared_ptr<kit::Connection> kopya = ana.bagc->clone();
-    SekmeYukleme y{ana.gifstokara, cxGrid1, &DataSource1,
+    bilgi->Kopyala(oturum.sbilgi);
+    std::shared_ptr<kit::Connection> kopya = oturum.bagc->clone();
+    SekmeYukleme y{gif_, cxGrid1, &DataSource1,
                    [this, kopya, aranan, bilgi] { return !StokListesiAl(*kopya, aranan, *bilgi); },
                    [this](bool hata) {
-                       ana.araedit->selectAll();
-                       ana.araedit->setFocus();
+                       emit aramaBitti();
                        if (!hata) {
-                           SayacliBaslikYaz(ana.sPageControl1, ana.sstoklistesi, stok.rowCount(), kBaslik);
+                           emit baslikDegisti(SayacliBaslik(stok.rowCount(), kBaslik));
                            return;
                        }
                        if (stok.isOpen())
                            stok.emptyTable();
-                       ana.sPageControl1->setTabText(ana.sPageControl1->indexOf(ana.sstoklistesi), kBaslik);
+                       emit baslikDegisti(kBaslik);
                    },
                    // A search for the dealer worked for before is not run again: the dealer change
                    // empties the list.
-                   &ana.hesapNesli};
-    y.kilit = ana.araedit; // disabled while the search runs
-    SekmeYukle(&ana, std::move(y));
+                   &oturum.hesapNesli};
+    // No second search meanwhile, however this one ends.
+    y.durum = [this](bool suruyor) {
+        aramaSuruyor_ = suruyor;
+        emit aramaDurumuDegisti(suruyor);
+    };
+    SekmeYukle(this, std::move(y));
 }
 
 bool StokSekmesi::StokListesiAl(kit::Connection& baglanti, const QString& aranan, const TSonucBilgisi& bilgi)
@@ -288,14 +258,10 @@ void StokSekmesi::Temizle()
         return;
     if (stok.isOpen()) {
         stok.emptyTable();
-        ana.sPageControl1->setTabText(ana.sPageControl1->indexOf(ana.sstoklistesi), kBaslik);
+        emit baslikDegisti(kBaslik);
     }
-    if (ana.sPageControl1->currentWidget() != ana.sstoklistesi)
-        ana.sPageControl1->setCurrentWidget(ana.sstoklistesi);
+    emit gosterilmekIstiyor();
     cxGrid1->clearFilter();
-    ana.araedit->clear();
-    ana.araedit->selectAll();
-    ana.araedit->setFocus();
 }
 
 void StokSekmesi::cxGrid1Resize()
@@ -307,7 +273,7 @@ void StokSekmesi::cxGrid1Resize()
 void StokSekmesi::StokSutunlariDuzenle()
 {
     cxGrid1->beginUpdate();
-    const bool genis = ana.width() > 1152;
+    const bool genis = window()->width() > 1152;
     for (const char* f : kFiyatSutunlari)
         cxGrid1->setColumnVisible(QString::fromLatin1(f), genis);
     cxGrid1->setColumnVisible(kFiyatBilgisi, !genis);
@@ -341,7 +307,8 @@ void StokSekmesi::cxGrid1DBTableView1DblClick()
     if (cxGrid1->focusedRowIndex() < 0 || aramaSuruyor())
         return;
     const int stokno = cxGrid1->focusedValue(QStringLiteral("STOK_STOKNO")).toInt();
-    UrunuSepeteKoy(ana, stok, cxGrid1, stokno, [&] { StokListesindenEkle(ana, stokno); });
+    const SatirGirisi g{oturum, sepet_, window()};
+    UrunuSepeteKoy(g, stok, cxGrid1, stokno, [&] { StokListesindenEkle(g, stok, stokno); });
 }
 
 void StokSekmesi::S3Click()
@@ -356,15 +323,15 @@ void StokSekmesi::StokHareketleriGoster()
     if (cxGrid1->focusedRowIndex() < 0)
         return;
     const int stokno = cxGrid1->focusedValue(QStringLiteral("STOK_STOKNO")).toInt();
-    std::unique_ptr<kit::Connection> kopya = ana.bagc->clone();
+    std::unique_ptr<kit::Connection> kopya = oturum.bagc->clone();
     if (!BaglantiAc(*kopya, 0))
         return;
     wire::Table har;
     {
         TServerMethods1Client proxy(*kopya);
-        har = proxy.StokHareketVer(ana.sbilgi.FCARINO, stokno);
+        har = proxy.StokHareketVer(oturum.sbilgi.FCARINO, stokno);
     }
     kopya->close();
-    const auto pencere = Thareket_stok::Ac(&ana, har);
+    const auto pencere = Thareket_stok::Ac(window(), har);
     kit::execModal(*pencere);
 }

@@ -1,4 +1,4 @@
-// The stock list tab: the search typed into the main window's search box, its result grid, the
+// The stock list tab: the search for a text the main window hands it, its result grid, the
 // price-information cell, and the ways from a product into the basket, its orders and movements.
 #pragma once
 
@@ -9,12 +9,13 @@
 #include <memory>
 
 class QAction;
-class QKeyEvent;
 class QMenu;
-class TForm1;
+class Oturum;
+class SepetErisimi;
 class TSonucBilgisi;
 
 namespace kit {
+class BusyIndicator;
 class Connection;
 class Grid;
 class RowRef;
@@ -23,7 +24,8 @@ class RowRef;
 class StokSekmesi : public QWidget {
     Q_OBJECT
 public:
-    StokSekmesi(TForm1& ana, QWidget* parent);
+    // gif turns while a search runs; sepet is the basket lines go into.
+    StokSekmesi(Oturum& oturum, SepetErisimi& sepet, kit::BusyIndicator* gif, QWidget* parent);
     ~StokSekmesi() override;
 
     kit::Table stok;
@@ -38,9 +40,11 @@ public:
     // The text of the drawn price-information cell, lines ending in CR LF.
     static QString FiyatBilgisiMetni(const kit::RowRef& row);
 
-    // Enter in the search box (and "Ara"): the search in the background.
-    void Ara();
-    // The clearing part of "Temizle".
+    // The search for aranan in the background (Enter in the search box, "Ara", a jump); the tab is
+    // asked for first. Less than 3 letters: a warning and no search.
+    void Ara(const QString& aranan);
+    // The clearing part of "Temizle": the list emptied and the tab asked for; nothing while a
+    // search runs.
     void Temizle();
     // On a worker: the search into stok; true when it failed.
     bool StokListesiAl(kit::Connection& baglanti, const QString& aranan, const TSonucBilgisi& bilgi);
@@ -52,17 +56,24 @@ public:
     // The columns that depend on the account type, applied once after sign-in.
     void HesapTipiUygula(int tip);
 
-    // Whether a search runs (the search box is disabled meanwhile).
-    bool aramaSuruyor() const;
+    // Whether a search runs.
+    bool aramaSuruyor() const { return aramaSuruyor_; }
 
 signals:
     // "Siparişleri Göster" for a product: the all-orders window opens on it.
     void siparisleriGoster(int stokno);
-
-protected:
-    bool eventFilter(QObject* o, QEvent* e) override;
+    // The tab wants to be the shown one (a search or a clearing started elsewhere).
+    void gosterilmekIstiyor();
+    // The tab's caption: "count=Stok Listesi" after a search, the plain title when the list is empty.
+    void baslikDegisti(const QString& baslik);
+    // A search started (true) or ended however it ended (false).
+    void aramaDurumuDegisti(bool suruyor);
+    // A search has ended: the search box may take the next one.
+    void aramaBitti();
 
 private:
-    bool araeditKeyPress(QKeyEvent* e); // true when the key was used up here
-    TForm1& ana;
+    Oturum& oturum;
+    SepetErisimi& sepet_;
+    kit::BusyIndicator* gif_;
+    bool aramaSuruyor_ = false;
 };

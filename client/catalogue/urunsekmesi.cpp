@@ -3,7 +3,6 @@
 
 #include "app/sekmeyukle.h"
 #include "app/simgeler.h"
-#include "app/unit1.h"
 #include "catalogue/satirgirisi.h"
 #include "columns.h"
 #include "core/tablehelpers.h"
@@ -12,6 +11,7 @@
 #include "kit/ui/modal.h"
 #include "kit/ui/style.h"
 #include "remote/proxim.h"
+#include "app/oturum.h"
 #include "session/utils.h"
 
 #include <QScreen>
@@ -101,9 +101,9 @@ std::vector<kit::ColumnDef> kampanyaliSutunlari()
 
 } // namespace
 
-UrunSekmesi::UrunSekmesi(TForm1& a, QWidget* sayfa, kit::BusyIndicator* gif, const QString& baslik,
+UrunSekmesi::UrunSekmesi(Oturum& ot, SepetErisimi& sepet, QWidget* sayfa, kit::BusyIndicator* gif, const QString& baslik,
                          std::vector<kit::ColumnDef> sutunlar, const kit::GridStyle& stil)
-    : QWidget(sayfa), ana(a), sayfa_(sayfa), gif_(gif), baslik_(baslik)
+    : QWidget(sayfa), oturum(ot), sepet_(sepet), gif_(gif), baslik_(baslik)
 {
     auto* v = new QVBoxLayout(this);
     v->setContentsMargins(0, 0, 0, 0);
@@ -126,11 +126,11 @@ void UrunSekmesi::Goster()
 {
     if (SekmeYukleniyor(grid))
         return; // the load already running brings the list
-    std::shared_ptr<kit::Connection> kopya = ana.bagc->clone();
-    const int carino = ana.sbilgi.FCARINO, tip = ana.sbilgi.FMusteriTipi;
+    std::shared_ptr<kit::Connection> kopya = oturum.bagc->clone();
+    const int carino = oturum.sbilgi.FCARINO, tip = oturum.sbilgi.FMusteriTipi;
     // A call that throws leaves the caption as it was: the count would be the old list's.
     auto bitti = std::make_shared<bool>(false);
-    SekmeYukle(&ana, {gif_, grid, &kaynak,
+    SekmeYukle(this, {gif_, grid, &kaynak,
                       [this, kopya, carino, tip, bitti] {
                           const bool sonuc = !Al(*kopya, carino, tip);
                           *bitti = true;
@@ -138,10 +138,10 @@ void UrunSekmesi::Goster()
                       },
                       [this, bitti](bool hata) {
                           if (!hata && *bitti)
-                              SayacliBaslikYaz(ana.sPageControl1, sayfa_, tablo.rowCount(), baslik_);
+                              emit baslikDegisti(SayacliBaslik(tablo.rowCount(), baslik_));
                           SutunlariDuzenle();
                       },
-                      &ana.hesapNesli, [this] { Goster(); }});
+                      &oturum.hesapNesli, [this] { Goster(); }});
 }
 
 bool UrunSekmesi::Al(kit::Connection& baglanti, int carino, int tip)
@@ -161,14 +161,16 @@ void UrunSekmesi::DblClick()
     if (grid->focusedRowIndex() < 0 || !grid->isEnabled())
         return;
     const int stokno = grid->focusedValue(QStringLiteral("STOK_STOKNO")).toInt();
-    UrunuSepeteKoy(ana, tablo, grid, stokno, [&] { YeniSatir(stokno); });
+    UrunuSepeteKoy(satirGirisi(), tablo, grid, stokno, [&] { YeniSatir(stokno); });
 }
 
 void UrunSekmesi::SutunlariDuzenle()
 {
-    const QScreen* ekran = ana.screen();
-    grid->layoutColumns(ekran ? ekran->geometry().width() : ana.width());
+    const QScreen* ekran = screen();
+    grid->layoutColumns(ekran ? ekran->geometry().width() : window()->width());
 }
+
+SatirGirisi UrunSekmesi::satirGirisi() { return {oturum, sepet_, window()}; }
 
 void UrunSekmesi::HesapTipiUygula(int tip)
 {
@@ -180,8 +182,8 @@ void UrunSekmesi::HesapTipiUygula(int tip)
     }
 }
 
-YenilerSekmesi::YenilerSekmesi(TForm1& a, QWidget* sayfa)
-    : UrunSekmesi(a, sayfa, a.gifyeniler, QStringLiteral("Yeni Stoklar"), yenilerSutunlari(),
+YenilerSekmesi::YenilerSekmesi(Oturum& ot, SepetErisimi& sepet, kit::BusyIndicator* gif, QWidget* sayfa)
+    : UrunSekmesi(ot, sepet, sayfa, gif, QStringLiteral("Yeni Stoklar"), yenilerSutunlari(),
                   IzgaraStili(QColor(210, 0, 1), true, kit::tahoma(13, false)))
 {
     setObjectName(QStringLiteral("yenilersekmesi"));
@@ -201,10 +203,10 @@ void YenilerSekmesi::HesapTipiUygula(int tip)
 
 wire::Table YenilerSekmesi::Getir(TServerMethods1Client& proxy, int carino, int) { return proxy.YenilerVer2(carino); }
 
-void YenilerSekmesi::YeniSatir(int stokno) { YenilerdenEkle(ana, tablo, stokno); }
+void YenilerSekmesi::YeniSatir(int stokno) { YenilerdenEkle(satirGirisi(), tablo, stokno); }
 
-KampanyaliSekmesi::KampanyaliSekmesi(TForm1& a, QWidget* sayfa)
-    : UrunSekmesi(a, sayfa, a.gifkampanyali, QStringLiteral("Kampanyalı"), kampanyaliSutunlari(),
+KampanyaliSekmesi::KampanyaliSekmesi(Oturum& ot, SepetErisimi& sepet, kit::BusyIndicator* gif, QWidget* sayfa)
+    : UrunSekmesi(ot, sepet, sayfa, gif, QStringLiteral("Kampanyalı"), kampanyaliSutunlari(),
                   IzgaraStili(QColor(210, 0, 1), false, kit::arial(11, false)))
 {
     setObjectName(QStringLiteral("kampanyalisekmesi"));
@@ -216,4 +218,4 @@ wire::Table KampanyaliSekmesi::Getir(TServerMethods1Client& proxy, int carino, i
     return proxy.KampanyaliVer2(carino, tip);
 }
 
-void KampanyaliSekmesi::YeniSatir(int stokno) { KampanyalidanEkle(ana, tablo, stokno); }
+void KampanyaliSekmesi::YeniSatir(int stokno) { KampanyalidanEkle(satirGirisi(), tablo, stokno); }

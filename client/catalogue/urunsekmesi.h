@@ -3,13 +3,14 @@
 #pragma once
 
 #include "catalogue/izgarastili.h"
+#include "catalogue/satirgirisi.h"
 #include "core/table.h"
 
 #include <QWidget>
 
 #include <span>
 
-class TForm1;
+class Oturum;
 class TServerMethods1Client;
 
 namespace kit {
@@ -38,9 +39,13 @@ public:
     // The per-account-type columns, applied once after sign-in.
     virtual void HesapTipiUygula(int tip);
 
+signals:
+    // The tab's caption after a load: "count=title".
+    void baslikDegisti(const QString& baslik);
+
 protected:
     // baslik: the caption's base name after a load; sayfa: the tab's page.
-    UrunSekmesi(TForm1& ana, QWidget* sayfa, kit::BusyIndicator* gif, const QString& baslik,
+    UrunSekmesi(Oturum& oturum, SepetErisimi& sepet, QWidget* sayfa, kit::BusyIndicator* gif, const QString& baslik,
                 std::vector<kit::ColumnDef> sutunlar, const kit::GridStyle& stil);
     virtual wire::Table Getir(TServerMethods1Client& proxy, int carino, int tip) = 0;
     // Opens the new-line dialog for the current row of the table.
@@ -48,10 +53,13 @@ protected:
     // Whether a resize lays out the columns while a load runs (the grid is then disabled).
     virtual bool yuklenirkenDuzenle() const { return false; }
 
-    TForm1& ana;
+    // The line entry's context for this tab's products.
+    SatirGirisi satirGirisi();
+
+    Oturum& oturum;
 
 private:
-    QWidget* sayfa_;
+    SepetErisimi& sepet_;
     kit::BusyIndicator* gif_;
     QString baslik_;
 };
@@ -60,7 +68,7 @@ private:
 class YenilerSekmesi : public UrunSekmesi {
     Q_OBJECT
 public:
-    YenilerSekmesi(TForm1& ana, QWidget* sayfa);
+    YenilerSekmesi(Oturum& oturum, SepetErisimi& sepet, kit::BusyIndicator* gif, QWidget* sayfa);
     kit::Table& YENILER = tablo;
     kit::Grid*& cxGrid6 = grid;
     void HesapTipiUygula(int tip) override;
@@ -75,7 +83,7 @@ protected:
 class KampanyaliSekmesi : public UrunSekmesi {
     Q_OBJECT
 public:
-    KampanyaliSekmesi(TForm1& ana, QWidget* sayfa);
+    KampanyaliSekmesi(Oturum& oturum, SepetErisimi& sepet, kit::BusyIndicator* gif, QWidget* sayfa);
     kit::Table& kampstok = tablo;
     kit::Grid*& cxkampanyali = grid;
 

@@ -2,7 +2,6 @@
 #include "orders/oncekisekmesi.h"
 
 #include "app/sekmeyukle.h"
-#include "app/unit1.h"
 #include "catalogue/izgarastili.h"
 #include "columns.h"
 #include "core/tablehelpers.h"
@@ -13,6 +12,7 @@
 #include "orders/ayrintisiparis.h"
 #include "orders/tumsiparisler.h"
 #include "remote/proxim.h"
+#include "app/oturum.h"
 #include "session/utils.h"
 
 #include <QAction>
@@ -36,7 +36,8 @@ static_assert(sonuc::kSiparisler.kapsar(kSutunlar), "every column of the grid is
 
 } // namespace
 
-OncekiSekmesi::OncekiSekmesi(TForm1& a, QWidget* parent) : QWidget(parent), ana(a)
+OncekiSekmesi::OncekiSekmesi(Oturum& ot, kit::BusyIndicator* gif, QWidget* parent)
+    : QWidget(parent), oturum(ot), gif_(gif)
 {
     setObjectName(QStringLiteral("oncekisekmesi"));
     auto* v = new QVBoxLayout(this);
@@ -68,7 +69,7 @@ OncekiSekmesi::OncekiSekmesi(TForm1& a, QWidget* parent) : QWidget(parent), ana(
     cxGrid3->setPopupMenu(poponceki);
     connect(S1, &QAction::triggered, this, kit::handler([this] { S1Click(); }));
     connect(cxGrid3, &kit::Grid::doubleClicked, this, kit::handler([this] { S1Click(); }));
-    connect(SipariBakiyeleriniz1, &QAction::triggered, this, kit::handler([this] { ana.SipariBakiyeleriniz1Click(); }));
+    connect(SipariBakiyeleriniz1, &QAction::triggered, this, kit::handler([this] { emit bakiyelerIstendi(); }));
     connect(T1, &QAction::triggered, this, kit::handler([this] { TumSiparislerGoster(0); }));
 }
 
@@ -76,16 +77,16 @@ void OncekiSekmesi::soncekiShow()
 {
     if (SekmeYukleniyor(cxGrid3))
         return;
-    std::shared_ptr<kit::Connection> kopya = ana.bagc->clone();
-    const int carino = ana.sbilgi.FCARINO;
-    SekmeYukle(&ana, {ana.gifoncekiler, cxGrid3, &DataSource_ONCEKI,
+    std::shared_ptr<kit::Connection> kopya = oturum.bagc->clone();
+    const int carino = oturum.sbilgi.FCARINO;
+    SekmeYukle(this, {gif_, cxGrid3, &DataSource_ONCEKI,
                       [this, kopya, carino] { return !OncekiSiparisleriAl(*kopya, carino); },
                       [this](bool) {
                           cxGrid3->bestFit();
                           cxGrid3->setColumnWidth(QStringLiteral("VERENINNOTU"), 200);
                           cxGrid3->setColumnWidth(QStringLiteral("ALANNOTU"), 200);
                       },
-                      &ana.hesapNesli, [this] { soncekiShow(); }});
+                      &oturum.hesapNesli, [this] { soncekiShow(); }});
 }
 
 bool OncekiSekmesi::OncekiSiparisleriAl(kit::Connection& baglanti, int carino)
@@ -114,7 +115,7 @@ void OncekiSekmesi::S1Click()
     if (cxGrid3->focusedRowIndex() < 0 || !cxGrid3->isEnabled())
         return;
     const int idno = cxGrid3->focusedValue(QStringLiteral("IDNO")).toInt();
-    Tayrinti_siparis pencere(&ana);
+    Tayrinti_siparis pencere(window());
     if (!SiparisAyrintisiAl(pencere.sepet, idno))
         return;
     SiparisDipAl(pencere.asagi, idno);
@@ -124,39 +125,39 @@ void OncekiSekmesi::S1Click()
 
 bool OncekiSekmesi::SiparisAyrintisiAl(kit::Table& hedef, int idno)
 {
-    if (!BaglantiAc(*ana.bagc, 1))
+    if (!BaglantiAc(*oturum.bagc, 1))
         return false;
     {
-        TServerMethods1Client proxy(*ana.bagc);
-        kit::Reader* r = proxy.SiparisAyrintisi2(ana.sbilgi.FCARINO, idno);
+        TServerMethods1Client proxy(*oturum.bagc);
+        kit::Reader* r = proxy.SiparisAyrintisi2(oturum.sbilgi.FCARINO, idno);
         hedef.disableControls();
         hedef.loadReader(r->table());
         kit::SayiBicimle(hedef);
         hedef.enableControls();
     }
-    ana.bagc->close();
+    oturum.bagc->close();
     return true;
 }
 
 void OncekiSekmesi::SiparisDipAl(TSiparisDipAyrinti& hedef, int idno)
 {
-    if (!BaglantiAc(*ana.bagc, 1))
+    if (!BaglantiAc(*oturum.bagc, 1))
         return;
     {
-        TServerMethods1Client proxy(*ana.bagc);
+        TServerMethods1Client proxy(*oturum.bagc);
         if (const TSiparisDipAyrinti* dip = proxy.SiparisAytintisiDip(0, idno))
             hedef.Kopyala(*dip);
     }
-    ana.bagc->close();
+    oturum.bagc->close();
 }
 
 void OncekiSekmesi::TumSiparislerGoster(int stokno)
 {
-    Ttumsiparisler pencere(&ana);
-    pencere.bilgi = &ana.sbilgi;
+    Ttumsiparisler pencere(window());
+    pencere.bilgi = &oturum.sbilgi;
     pencere.stokno = stokno;
-    pencere.bagim = ana.bagc->clone();
-    const int tip = ana.sbilgi.FMusteriTipi;
+    pencere.bagim = oturum.bagc->clone();
+    const int tip = oturum.sbilgi.FMusteriTipi;
     if (tip == 1 || tip == 2) {
         pencere.cxGrid1->setColumnVisible(QStringLiteral("ELDEKI"), true);
         pencere.cxGrid1->setColumnOffered(QStringLiteral("ELDEKI"), true);

@@ -8,10 +8,11 @@
 
 class QAction;
 class QMenu;
-class TForm1;
+class Oturum;
 class TSiparisDipAyrinti;
 
 namespace kit {
+class BusyIndicator;
 class Connection;
 class Grid;
 } // namespace kit
@@ -19,7 +20,8 @@ class Grid;
 class OncekiSekmesi : public QWidget {
     Q_OBJECT
 public:
-    OncekiSekmesi(TForm1& ana, QWidget* parent);
+    // gif turns while the tab loads its list in the background.
+    OncekiSekmesi(Oturum& oturum, kit::BusyIndicator* gif, QWidget* parent);
 
     kit::Table ONCEKILER;
     kit::DataSource DataSource_ONCEKI{&ONCEKILER};
@@ -39,6 +41,11 @@ public:
     void SiparisDipAl(TSiparisDipAyrinti& hedef, int idno);
     void TumSiparislerGoster(int stokno);
 
+signals:
+    // "Sipariş Bakiyeleriniz": the balances, as a dialog.
+    void bakiyelerIstendi();
+
 private:
-    TForm1& ana;
+    Oturum& oturum;
+    kit::BusyIndicator* gif_;
 };

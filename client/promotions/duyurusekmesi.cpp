@@ -2,7 +2,6 @@
 #include "promotions/duyurusekmesi.h"
 
 #include "app/sekmeyukle.h"
-#include "app/unit1.h"
 #include "core/atlama.h"
 #include "core/onaltilik.h"
 #include "kit/data/grid.h"
@@ -10,10 +9,9 @@
 #include "kit/ui/modal.h"
 #include "kit/ui/style.h"
 #include "remote/proxim.h"
+#include "app/oturum.h"
 #include "session/utils.h"
 
-#include <QLineEdit>
-#include <QTabWidget>
 #include <QVBoxLayout>
 
 namespace {
@@ -24,26 +22,8 @@ const QString kArama = QStringLiteral("arama");
 
 } // namespace
 
-void Atla(TForm1& ana, const QString& arama)
-{
-    switch (AtlamaTuru(arama)) {
-    case Atlama::Yok:
-        return;
-    case Atlama::Kampanya:
-        ana.sPageControl1->setCurrentWidget(ana.skampanyali);
-        return;
-    case Atlama::Yeni:
-        ana.sPageControl1->setCurrentWidget(ana.syeniler);
-        return;
-    case Atlama::Arama:
-        // The search button starts it only when no search runs (the box is disabled while one does).
-        ana.araedit->setText(arama);
-        ana.SpeedButton2Click();
-        return;
-    }
-}
-
-DuyuruSekmesi::DuyuruSekmesi(TForm1& ana, QWidget* sayfa) : QWidget(sayfa), ana_(ana)
+DuyuruSekmesi::DuyuruSekmesi(Oturum& oturum, kit::BusyIndicator* gif, QWidget* sayfa)
+    : QWidget(sayfa), oturum_(oturum), gif_(gif)
 {
     setObjectName(QStringLiteral("duyurusekmesi"));
     duyurular.create({{kResim, kit::FieldType::Blob}, {kBaslik, kit::FieldType::Text}, {kArama, kit::FieldType::Text}});
@@ -98,9 +78,9 @@ void DuyuruSekmesi::sTabSheetduyuruShow()
 {
     if (SekmeYukleniyor(cxGridduyuru))
         return; // the load already running brings the cards
-    std::shared_ptr<kit::Connection> kopya = ana_.bagc->clone();
-    SekmeYukle(&ana_, {ana_.gifduyuru, cxGridduyuru, &kaynak, [this, kopya] { return !DuyuruDoldur(*kopya); },
-                       [this](bool) { ana_.ListeSayisiniYaz(ana_.sTabSheetduyuru); }});
+    std::shared_ptr<kit::Connection> kopya = oturum_.bagc->clone();
+    SekmeYukle(this, {gif_, cxGridduyuru, &kaynak, [this, kopya] { return !DuyuruDoldur(*kopya); },
+                      [this](bool) { emit yuklemeBitti(); }});
 }
 
 bool DuyuruSekmesi::DuyuruDoldur(kit::Connection& baglanti)
@@ -134,5 +114,5 @@ void DuyuruSekmesi::cxGridduyuruBandedDuyuruDblClick()
     const int row = cxGridduyuru->focusedRowIndex();
     if (row < 0 || !cxGridduyuru->isEnabled())
         return;
-    Atla(ana_, cxGridduyuru->focusedValue(kArama).toString());
+    emit atlamaIstendi(cxGridduyuru->focusedValue(kArama).toString());
 }

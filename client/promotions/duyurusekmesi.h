@@ -1,6 +1,6 @@
 // The announcements tab ("Duyurular"): the wholesaler's picture cards one under the other, fetched
-// again each time the tab is shown; a double-click follows the card's search text. Also the jump on
-// the main window that the opening advertisements share (the rule itself is the core's, core/atlama).
+// again each time the tab is shown; a double-click asks for the card's jump (the rule is the core's,
+// core/atlama).
 #pragma once
 
 #include "core/table.h"
@@ -11,23 +11,19 @@
 
 #include <atomic>
 
-#include <optional>
-
-class TForm1;
+class Oturum;
 
 namespace kit {
+class BusyIndicator;
 class Connection;
 class Grid;
 } // namespace kit
 
-// Applies the jump rule on the main window: the campaign or new-products tab becomes the active
-// page, or the untrimmed text goes into the search box and the search runs as the search button runs it.
-void Atla(TForm1& ana, const QString& arama);
-
 class DuyuruSekmesi : public QWidget {
     Q_OBJECT
 public:
-    DuyuruSekmesi(TForm1& ana, QWidget* sayfa);
+    // gif turns while the tab loads the cards in the background.
+    DuyuruSekmesi(Oturum& oturum, kit::BusyIndicator* gif, QWidget* sayfa);
 
     // The unbound grid's rows: the picture bytes, the title and the search text of each card.
     kit::Table duyurular;
@@ -44,7 +40,14 @@ public:
     // Whether the cards have been fetched once (the table exists, empty, before that).
     bool Yuklendi() const { return yuklendi_; }
 
+signals:
+    // The cards have been loaded: the tab's counted caption follows them.
+    void yuklemeBitti();
+    // A card's search text to follow (the jump rule, AtlamaTuru).
+    void atlamaIstendi(const QString& arama);
+
 private:
-    TForm1& ana_;
+    Oturum& oturum_;
+    kit::BusyIndicator* gif_;
     std::atomic<bool> yuklendi_{false};
 };

@@ -3,16 +3,14 @@
 
 #include "core/numberformat.h"
 
-#include "app/sekmeyukle.h"
-#include "app/unit1.h"
 #include "kit/net/connection.h"
 #include "kit/net/reader.h"
 #include "kit/ui/modal.h"
 #include "promotions/acilisreklam.h"
-#include "promotions/duyurusekmesi.h"
 #include "promotions/gifresim.h"
 #include "remote/beklesinu.h"
 #include "remote/proxim.h"
+#include "app/oturum.h"
 #include "session/utils.h"
 #include "widgets/realtimemarquee.h"
 
@@ -20,7 +18,6 @@
 #include <QImage>
 #include <QLabel>
 #include <QPixmap>
-#include <QTabWidget>
 
 #include <exception>
 #include <functional>
@@ -42,20 +39,20 @@ bool kopyaIle(const BaslangicBaglami& b, const std::function<void(kit::Connectio
     return true;
 }
 
-// Hands f to the UI thread and waits; nothing happens when the window has gone.
-void arayuzde(const BaslangicBaglami& b, const std::function<void(TForm1&)>& f)
+// Hands f to the UI thread and waits; nothing happens when the receiver has gone.
+void arayuzde(const BaslangicBaglami& b, const std::function<void(TanitimAlici&)>& f)
 {
-    QPointer<TForm1> ana = b.ana;
-    Senkronize([ana, &f] {
-        if (ana)
-            f(*ana);
+    QPointer<TanitimAlici> alici = b.alici;
+    Senkronize([alici, &f] {
+        if (alici)
+            f(*alici);
     });
 }
 
 // A banner step: fetch, copy, and hand the bytes (or nothing for an announced length of 0) to the
 // UI thread. Errors during the transfer change nothing and are not shown.
 void bannerAdimi(const BaslangicBaglami& b, QIODevice* (TServerMethods1Client::*op)(qint64&),
-                 const std::function<void(TForm1&, const QByteArray&)>& yaz, bool bosIseYaz)
+                 void (TanitimAlici::*yaz)(const QByteArray&), bool bosIseYaz)
 {
     kopyaIle(b, [&](kit::Connection& k) {
         try {
@@ -64,11 +61,11 @@ void bannerAdimi(const BaslangicBaglami& b, QIODevice* (TServerMethods1Client::*
             QIODevice* akis = (proxy.*op)(boy);
             if (boy == 0) {
                 if (bosIseYaz)
-                    arayuzde(b, [&](TForm1& ana) { yaz(ana, QByteArray()); });
+                    arayuzde(b, [&](TanitimAlici& a) { emit(a.*yaz)(QByteArray()); });
                 return;
             }
             if (const std::optional<QByteArray> bytes = BannerOku(akis, boy))
-                arayuzde(b, [&](TForm1& ana) { yaz(ana, *bytes); });
+                arayuzde(b, [&](TanitimAlici& a) { emit(a.*yaz)(*bytes); });
         } catch (const std::exception&) {
         }
     });
@@ -76,13 +73,13 @@ void bannerAdimi(const BaslangicBaglami& b, QIODevice* (TServerMethods1Client::*
 
 } // namespace
 
-BaslangicBaglami BaslangicBaglamiAl(TForm1& ana)
+BaslangicBaglami BaslangicBaglamiAl(const Oturum& oturum, TanitimAlici* alici)
 {
     BaslangicBaglami b;
-    b.ana = &ana;
-    b.bagc = ana.bagc->clone();
-    b.bilgi.Kopyala(ana.sbilgi);
-    b.nesil = ana.hesapNesli.deger();
+    b.alici = alici;
+    b.bagc = oturum.bagc->clone();
+    b.bilgi.Kopyala(oturum.sbilgi);
+    b.nesil = oturum.hesapNesli.deger();
     b.kapsam = ArkaPlanKapsami();
     return b;
 }
@@ -133,40 +130,36 @@ void KayanYaziAl(const BaslangicBaglami& b)
             metin = proxy.KayanYaziGetir();
         }))
         return;
-    arayuzde(b, [&](TForm1& ana) { KayanYaziYaz(ana.kayanyazi, metin); });
+    arayuzde(b, [&](TanitimAlici& a) { emit a.kayanYaziGeldi(metin); });
 }
 
 void BannerREsimAl(const BaslangicBaglami& b)
 {
     // The header picture: the received one replaces the built-in one when it decodes; either way
     // its animation restarts.
-    bannerAdimi(b, &TServerMethods1Client::BannerResimVer, [](TForm1& ana, const QByteArray& bytes) {
-        ana.GifResim1->ResimYukle(bytes);
-        ana.GifResim1->SetAnimate(false);
-        ana.GifResim1->SetAnimate(true);
-    }, false);
+    bannerAdimi(b, &TServerMethods1Client::BannerResimVer, &TanitimAlici::baslikResmiGeldi, false);
 }
 
-void UstSeritYaz(TForm1& ana, const QByteArray& gif)
+void UstSeritYaz(TGifResim* serit, const QByteArray& gif)
 {
-    if (gif.isEmpty() || !ana.RxGIFAnimator2->ResimYukle(gif)) {
+    if (gif.isEmpty() || !serit->ResimYukle(gif)) {
         if (gif.isEmpty())
-            ana.RxGIFAnimator2->setFixedHeight(0);
+            serit->setFixedHeight(0);
         return;
     }
-    ana.RxGIFAnimator2->SetAnimate(true);
-    ana.RxGIFAnimator2->setFixedHeight(ana.RxGIFAnimator2->ResimBoyu().height());
+    serit->SetAnimate(true);
+    serit->setFixedHeight(serit->ResimBoyu().height());
 }
 
 void BannerREsimAlUst(const BaslangicBaglami& b)
 {
-    bannerAdimi(b, &TServerMethods1Client::BannerResimVer2, UstSeritYaz, true);
+    bannerAdimi(b, &TServerMethods1Client::BannerResimVer2, &TanitimAlici::ustSeritGeldi, true);
 }
 
-void AltBannerYaz(TForm1& ana, const QByteArray& bmp)
+void AltBannerYaz(QWidget* panel, QLabel* resimYeri, TRealTimeMarquee* m, const QByteArray& bmp)
 {
     if (bmp.isEmpty()) {
-        ana.Panel5->setFixedHeight(40);
+        panel->setFixedHeight(40);
         return;
     }
     if (bmp.size() <= 10)
@@ -174,8 +167,7 @@ void AltBannerYaz(TForm1& ana, const QByteArray& bmp)
     QImage resim;
     if (!resim.loadFromData(bmp, "BMP"))
         return; // not a bitmap: the news line alone stays
-    ana.Image3->setPixmap(QPixmap::fromImage(resim));
-    TRealTimeMarquee* m = ana.RealTimeMarquee1;
+    resimYeri->setPixmap(QPixmap::fromImage(resim));
     // The owner-drawn item takes the picture when it is next prepared; a copy of the image is safe
     // to read from the marquee's timer thread.
     m->SetOnDrawItem([resim](TRealTimeMarquee*, TMarqueeItem*, TMarqueeBitmap& bitmap) { bitmap.Image = resim; });
@@ -185,17 +177,17 @@ void AltBannerYaz(TForm1& ana, const QByteArray& bmp)
     m->setVisible(true);
     m->SetActive(true);
     m->setFixedHeight(resim.height());
-    ana.Panel5->setFixedHeight(resim.height() + 40);
+    panel->setFixedHeight(resim.height() + 40);
 }
 
 void BannerREsimAlAlt(const BaslangicBaglami& b)
 {
-    bannerAdimi(b, &TServerMethods1Client::BannerResimVer3, AltBannerYaz, true);
+    bannerAdimi(b, &TServerMethods1Client::BannerResimVer3, &TanitimAlici::altBannerGeldi, true);
 }
 
 void AcilisReklamAdetAl(const BaslangicBaglami& b)
 {
-    arayuzde(b, [](TForm1& ana) { ana._acilisadet = 0; });
+    arayuzde(b, [](TanitimAlici& a) { emit a.acilisAdediGeldi(0, false); });
     int adet = -1; // without a count the caption stays and no window opens
     const bool acildi = kopyaIle(b, [&](kit::Connection& k) {
         try {
@@ -207,10 +199,7 @@ void AcilisReklamAdetAl(const BaslangicBaglami& b)
     });
     if (!acildi || adet < 0)
         return;
-    arayuzde(b, [adet](TForm1& ana) {
-        ana._acilisadet = adet;
-        SayacliBaslikYaz(ana.sPageControl1, ana.sTabSheetduyuru, adet, QStringLiteral("Duyurular"));
-    });
+    arayuzde(b, [adet](TanitimAlici& a) { emit a.acilisAdediGeldi(adet, true); });
 }
 
 void BalonYaz(const BaslangicBaglami& b)
@@ -225,16 +214,7 @@ void BalonYaz(const BaslangicBaglami& b)
         while (r->next()) {
             const QStringList basliklar = BalonBasliklari(double(std::int32_t(r->cell(0).toInt())), int(r->cell(1).toInt()),
                                                           int(r->cell(2).toInt()), r->cell(4).toReal());
-            arayuzde(b, [&](TForm1& ana) {
-                if (ana.hesapNesli.deger() != b.nesil)
-                    return; // the counts of the dealer worked for before the representative chose another
-                // A list the window already shows is what its caption counts; the server's count
-                // stands in for a list not loaded yet.
-                QWidget* sayfalar[] = {ana.ssepet, ana.syeniler, ana.skampanyali, ana.sTabbakiyeler};
-                for (int i = 0; i < 4; ++i)
-                    if (!ana.ListeSayisiniYaz(sayfalar[i]))
-                        ana.sPageControl1->setTabText(ana.sPageControl1->indexOf(sayfalar[i]), basliklar[i]);
-            });
+            arayuzde(b, [&](TanitimAlici& a) { emit a.sayaclarGeldi(basliklar, b.nesil); });
         }
     });
 }
@@ -263,17 +243,11 @@ void TanitimIcerigiAl(const BaslangicBaglami& b)
         std::rethrow_exception(ilk);
 }
 
-void AcilisReklamGoster(TForm1& ana)
+QString AcilisReklamGoster(Oturum& oturum, QWidget* pencere)
 {
-    if (ana._acilisgoruldu || ana._acilisadet == 0)
-        return;
-    QString arama;
-    {
-        Tacilisreklam reklam(&ana);
-        reklam.Ac(*ana.bagc, ana.sbilgi);
-        if (kit::execModal(reklam) != QDialog::Accepted)
-            return;
-        arama = reklam.arama;
-    } // the window is gone before the search starts
-    Atla(ana, arama);
+    Tacilisreklam reklam(pencere);
+    reklam.Ac(*oturum.bagc, oturum.sbilgi);
+    if (kit::execModal(reklam) != QDialog::Accepted)
+        return {};
+    return reklam.arama;
 }

@@ -5,7 +5,7 @@
 #include "kit/net/reader.h"
 #include "operations.h"
 #include "remote/mobilstokunit.h"
-#include "session/baglantiu.h"
+#include "records.h"
 #include "wire.h"
 
 #include <QString>

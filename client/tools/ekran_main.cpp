@@ -25,7 +25,7 @@
 #include "kit/ui/shell.h"
 #include "kit/ui/style.h"
 #include "requests/dosyaindiru.h"
-#include "session/girisformu.h"
+#include "app/girisformu.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
@@ -69,6 +69,18 @@ void wait(int ms)
     QEventLoop loop;
     QTimer::singleShot(ms, &loop, &QEventLoop::quit);
     loop.exec();
+}
+
+// A part of the main window by its object name; the tool cannot go on without it.
+template <class T>
+T* parca(const QObject& pencere, const char* ad)
+{
+    T* p = pencere.findChild<T*>(QString::fromLatin1(ad));
+    if (!p) {
+        QTextStream(stderr) << "no part named " << ad << Qt::endl;
+        std::exit(3);
+    }
+    return p;
 }
 
 } // namespace
@@ -293,22 +305,22 @@ int main(int argc, char** argv)
     }
     if (siparis) {
         // As a dealer: a search, the first product into the basket, the basket sent as an order.
-        form.araedit->setText(QStringLiteral("FREN BALATA"));
-        form.SpeedButton2->click();
-        kit::Grid* grid = form.stokSekmesi->cxGrid1;
+        parca<QLineEdit>(form, "araedit")->setText(QStringLiteral("FREN BALATA"));
+        parca<QToolButton>(form, "SpeedButton2")->click();
+        kit::Grid* grid = form.findChild<StokSekmesi*>()->cxGrid1;
         for (int i = 0; i < 300 && grid->rowCount() == 0; ++i)
             wait(100);
         QTextStream(stdout) << "arama: " << grid->rowCount() << " satır" << Qt::endl;
         if (grid->rowCount() == 0)
             return 4;
         grid->setFocusedRowIndex(0);
-        form.stokSekmesi->cxGrid1DBTableView1DblClick();
-        form.sPageControl1->setCurrentWidget(form.ssepet);
-        kit::Grid* sepet = form.sepetSekmesi->cxGrid2;
+        form.findChild<StokSekmesi*>()->cxGrid1DBTableView1DblClick();
+        parca<QTabWidget>(form, "sPageControl1")->setCurrentWidget(parca<QWidget>(form, "ssepet"));
+        kit::Grid* sepet = form.findChild<SepetSekmesi*>()->cxGrid2;
         for (int i = 0; i < 300 && sepet->rowCount() == 0; ++i)
             wait(100);
         QTextStream(stdout) << "sepet: " << sepet->rowCount() << " satır" << Qt::endl;
-        form.sepetSekmesi->Button1->click();
+        form.findChild<SepetSekmesi*>()->Button1->click();
         for (int i = 0; i < 300 && !gonderildi; ++i)
             wait(100);
         QTextStream(stdout) << (gonderildi ? "sipariş gönderildi" : "sipariş gönderilemedi") << Qt::endl;
@@ -321,13 +333,13 @@ int main(int argc, char** argv)
     if (p.isSet(QStringLiteral("temsilci"))) {
         // The header names the chosen dealer; then the reports from the general menu.
         save(&form, QStringLiteral("temsilci-ana"));
-        form.R1->trigger();
+        parca<QAction>(form, "R1")->trigger();
         return 0;
     }
 
     // A search as a dealer types it, in the window's size and in a narrower one.
-    form.araedit->setText(QStringLiteral("FREN BALATA"));
-    form.SpeedButton2->click();
+    parca<QLineEdit>(form, "araedit")->setText(QStringLiteral("FREN BALATA"));
+    parca<QToolButton>(form, "SpeedButton2")->click();
     wait(1500);
     save(&form, QStringLiteral("stok-listesi"));
     const QSize full = form.size();
@@ -336,25 +348,25 @@ int main(int argc, char** argv)
     save(&form, QStringLiteral("stok-listesi-dar"));
     form.resize(full);
     wait(600);
-    kit::Grid* grid = form.stokSekmesi->cxGrid1;
+    kit::Grid* grid = form.findChild<StokSekmesi*>()->cxGrid1;
     if (grid->rowCount() > 0) {
         // The movements of the first product that has any.
         for (int r = 0; r < grid->rowCount(); ++r) {
             grid->setFocusedRowIndex(r);
-            auto kopya = form.bagc->clone();
+            auto kopya = form.oturum().bagc->clone();
             kopya->open();
             TServerMethods1Client proxy(*kopya);
-            if (proxy.StokHareketVer(form.sbilgi.FCARINO, grid->focusedValue(QStringLiteral("STOK_STOKNO")).toInt()).rowCount() > 0)
+            if (proxy.StokHareketVer(form.oturum().sbilgi.FCARINO, grid->focusedValue(QStringLiteral("STOK_STOKNO")).toInt()).rowCount() > 0)
                 break;
         }
-        form.stokSekmesi->StokHareketleri1->trigger();
+        form.findChild<StokSekmesi*>()->StokHareketleri1->trigger();
         grid->setFocusedRowIndex(1);
-        form.stokSekmesi->cxGrid1DBTableView1DblClick();
+        form.findChild<StokSekmesi*>()->cxGrid1DBTableView1DblClick();
         grid->setFocusedRowIndex(2);
-        form.stokSekmesi->cxGrid1DBTableView1DblClick();
+        form.findChild<StokSekmesi*>()->cxGrid1DBTableView1DblClick();
     }
 
-    QTabWidget* tabs = form.sPageControl1;
+    QTabWidget* tabs = parca<QTabWidget>(form, "sPageControl1");
     for (int i = 0; i < tabs->count(); ++i) {
         if (!tabs->isTabVisible(i))
             continue;
@@ -363,38 +375,38 @@ int main(int argc, char** argv)
         save(&form, QStringLiteral("sekme-") + tabs->widget(i)->objectName());
     }
     // An order's details and all ordered lines, from the previous orders.
-    tabs->setCurrentWidget(form.sonceki);
+    tabs->setCurrentWidget(parca<QWidget>(form, "sonceki"));
     wait(800);
-    form.oncekiSekmesi->cxGrid3->setFocusedRowIndex(0);
-    form.oncekiSekmesi->S1->trigger();
-    form.oncekiSekmesi->T1->trigger();
+    form.findChild<OncekiSekmesi*>()->cxGrid3->setFocusedRowIndex(0);
+    form.findChild<OncekiSekmesi*>()->S1->trigger();
+    form.findChild<OncekiSekmesi*>()->T1->trigger();
 
     // The balances as a dialog, and the two change dialogs of a balance line, from the balances tab.
-    form.oncekiSekmesi->SipariBakiyeleriniz1->trigger();
-    tabs->setCurrentWidget(form.sTabbakiyeler);
+    form.findChild<OncekiSekmesi*>()->SipariBakiyeleriniz1->trigger();
+    tabs->setCurrentWidget(parca<QWidget>(form, "sTabbakiyeler"));
     wait(800);
-    if (Tbakiyesiparisler* b = form.benimbakiyesiparisler; b && b->cxGrid2->rowCount() > 0) {
+    if (Tbakiyesiparisler* b = form.findChild<Tbakiyesiparisler*>(QStringLiteral("benimbakiyesiparisler")); b && b->cxGrid2->rowCount() > 0) {
         b->cxGrid2->setFocusedRowIndex(0);
         b->B2->trigger();
         b->F1Click(); // shown whatever the account type; the hook cancels it
     }
 
     // A basket line changed (the totals and the count follow it), then the order confirmation.
-    tabs->setCurrentWidget(form.ssepet);
+    tabs->setCurrentWidget(parca<QWidget>(form, "ssepet"));
     wait(800);
-    if (kit::Grid* g = form.sepetSekmesi->cxGrid2; g->rowCount() > 0) {
+    if (kit::Grid* g = form.findChild<SepetSekmesi*>()->cxGrid2; g->rowCount() > 0) {
         g->view()->setCurrentIndex(g->model()->index(0, g->columnIndex(QStringLiteral("BARKOD"))));
-        form.sepetSekmesi->Deitir1Click();
+        form.findChild<SepetSekmesi*>()->Deitir1Click();
         wait(500);
         save(&form, QStringLiteral("sepet-degisti"));
     }
-    form.sepetSekmesi->Button1->click();
+    form.findChild<SepetSekmesi*>()->Button1->click();
 
     // From the statement, an invoice and a card payment (else any payment) in their windows.
-    tabs->setCurrentWidget(form.sccariekstre);
+    tabs->setCurrentWidget(parca<QWidget>(form, "sccariekstre"));
     wait(1200);
     {
-        EkstreSekmesi& e = *form.ekstreSekmesi;
+        EkstreSekmesi& e = *form.findChild<EkstreSekmesi*>();
         const kit::Table& t = e.EKSTRE;
         const int tur = t.fieldIndex(QStringLiteral("TURADI")), aciklama = t.fieldIndex(QStringLiteral("ACIKLAMA"));
         int fatura = -1, odeme = -1;
@@ -413,16 +425,16 @@ int main(int argc, char** argv)
             }
     }
     // The payment tab through the general menu: its address is noted, no browser starts.
-    if (form.OnlineOdeme->isVisible()) {
-        form.OnlineOdeme->trigger();
+    if (parca<QAction>(form, "OnlineOdeme")->isVisible()) {
+        parca<QAction>(form, "OnlineOdeme")->trigger();
         wait(300);
         save(&form, QStringLiteral("sekme-ss"));
     }
-    tabs->setCurrentWidget(form.sstoklistesi);
+    tabs->setCurrentWidget(parca<QWidget>(form, "sstoklistesi"));
 
     // The general menu's two forms, met as a user opens them.
-    form.M1->trigger();
-    form.N4->trigger();
+    parca<QAction>(form, "M1")->trigger();
+    parca<QAction>(form, "N4")->trigger();
     QTimer::singleShot(0, &form, [&form] { form.close(); }); // the exit question, answered No by the hook
     wait(500);
     return 0;

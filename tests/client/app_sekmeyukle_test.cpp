@@ -13,6 +13,7 @@
 
 #include <atomic>
 #include <stdexcept>
+#include <vector>
 
 #include "support/qt_main.h"
 
@@ -100,9 +101,19 @@ TEST(SekmeYukle, FailuresAreReportedOnceTheGridIsUsableAgain)
             gifHiddenAtMessage = !t.gif->isVisible();
             box.accept();
         });
-        SekmeYukle(&t.tabs, {t.gif, t.grid, &t.source, c.work, [&](bool) { finished = true; }});
+        // The tab's own "a load runs" state ends before its finishing step, however the load ended.
+        std::vector<bool> durumlar;
+        bool bitirirkenSuruyor = true;
+        SekmeYukleme y{t.gif, t.grid, &t.source, c.work, [&](bool) {
+                           finished = true;
+                           bitirirkenSuruyor = durumlar.back();
+                       }};
+        y.durum = [&](bool calisiyor) { durumlar.push_back(calisiyor); };
+        SekmeYukle(&t.tabs, y);
         ASSERT_TRUE(e2e::waitUntil([&] { return !script.shown.empty(); }));
         EXPECT_TRUE(finished) << "the continuation runs first";
+        EXPECT_EQ(durumlar, (std::vector<bool>{true, false}));
+        EXPECT_FALSE(bitirirkenSuruyor);
         EXPECT_TRUE(enabledAtMessage);
         EXPECT_TRUE(gifHiddenAtMessage);
         EXPECT_EQ(script.texts(), QStringList{c.message});
@@ -158,6 +169,8 @@ TEST(SekmeYukle, ALoadThatFinishesForAnEarlierAccountIsDroppedAndTheVisibleTabLo
                        },
                        [&](bool) { ++bitti; }};
         y.kilit = &kutu;
+        std::vector<bool> durumlar;
+        y.durum = [&](bool calisiyor) { durumlar.push_back(calisiyor); };
         y.nesil = &nesil;
         y.yeniden = [&] { ++yeniden; };
         ASSERT_TRUE(SekmeYukle(&t.tabs, y));
@@ -171,6 +184,7 @@ TEST(SekmeYukle, ALoadThatFinishesForAnEarlierAccountIsDroppedAndTheVisibleTabLo
         EXPECT_TRUE(t.grid->isEnabled());
         EXPECT_EQ(t.grid->dataSource(), &t.source);
         EXPECT_TRUE(kutu.isEnabled());
+        EXPECT_EQ(durumlar, (std::vector<bool>{true, false})) << "a dropped load has ended too";
         EXPECT_TRUE(script.shown.empty()) << script.texts().join(u'|').toStdString();
         EXPECT_EQ(yeniden, gorunur ? 1 : 0);
     }

@@ -1,6 +1,6 @@
 // The remembered password: its protection on its own, and the settings file the sign-in dialog reads
 // and writes (kept by its owner alone, an older plain value rewritten in the protected form).
-#include "session/girisformu.h"
+#include "app/girisformu.h"
 #include "session/sifrekoruma.h"
 
 #include "kit/ui/inifile.h"

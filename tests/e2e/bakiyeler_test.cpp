@@ -83,8 +83,8 @@ protected:
     // The balances tab, shown and loaded.
     Tbakiyesiparisler* sekme()
     {
-        form->sPageControl1->setCurrentWidget(form->sTabbakiyeler);
-        return form->benimbakiyesiparisler;
+        e2e::Ana(form).sPageControl1()->setCurrentWidget(e2e::Ana(form).sTabbakiyeler());
+        return e2e::Ana(form).benimbakiyesiparisler();
     }
 
     // Focuses the grid row of order line sirano; false when the list does not hold it.
@@ -159,7 +159,7 @@ TEST_F(BakiyeTest, TheTabListsTheOpenLinesWithTotalsAndTheFocusedLinesOrder)
     ASSERT_NE(w, nullptr);
     EXPECT_TRUE(script.shown.empty()) << script.texts().join(u'|').toStdString();
     EXPECT_TRUE(w->isVisible());
-    EXPECT_EQ(w->parentWidget(), form->sTabbakiyeler);
+    EXPECT_EQ(w->parentWidget(), e2e::Ana(form).sTabbakiyeler());
     EXPECT_FALSE(w->isWindow()) << "a part of the tab, without a border";
     EXPECT_FALSE(w->Button1->isVisible()) << "nothing to close in the tab";
     EXPECT_TRUE(w->Button2->isVisible());
@@ -195,8 +195,8 @@ TEST_F(BakiyeTest, TheTabListsTheOpenLinesWithTotalsAndTheFocusedLinesOrder)
     QTest::keyClick(w, Qt::Key_Escape);
     EXPECT_TRUE(w->isVisible());
     QPointer<Tbakiyesiparisler> eski(w);
-    form->sPageControl1->setCurrentWidget(form->sstoklistesi);
-    EXPECT_EQ(form->benimbakiyesiparisler, nullptr);
+    e2e::Ana(form).sPageControl1()->setCurrentWidget(e2e::Ana(form).sstoklistesi());
+    EXPECT_EQ(e2e::Ana(form).benimbakiyesiparisler(), nullptr);
     EXPECT_TRUE(eski.isNull());
     EXPECT_NE(sekme(), nullptr);
 }
@@ -309,8 +309,8 @@ TEST_F(BakiyeTest, LeavingTheTabUnderAnOpenDialogFreesTheWindowAfterItsCommand)
     script.answer = QStringLiteral("Evet");
     bool acikti = false;
     script.on<Tbakiyedegistir>([&](Tbakiyedegistir& d) {
-        form->sPageControl1->setCurrentWidget(form->ssepet);
-        acikti = !w.isNull() && form->benimbakiyesiparisler == nullptr;
+        e2e::Ana(form).sPageControl1()->setCurrentWidget(e2e::Ana(form).ssepet());
+        acikti = !w.isNull() && e2e::Ana(form).benimbakiyesiparisler() == nullptr;
         d.Button2->click();
     });
     w->B2->trigger();
@@ -390,9 +390,9 @@ TEST_F(BakiyeTest, EachAccountTypeSeesItsColumnsAndMenusInEveryPlace)
         script.reset();
         giris(c.tip);
         // The main window and the product grids, as sign-in left them.
-        EXPECT_EQ(form->musteritus->isVisibleTo(form.get()), c.temsilci) << "Başka Cari Seç";
-        EXPECT_EQ(form->R1->isVisible(), c.temsilci) << "Raporlar";
-        for (kit::Grid* g : {form->stokSekmesi->cxGrid1, form->yenilerSekmesi->grid, form->kampanyaliSekmesi->grid}) {
+        EXPECT_EQ(e2e::Ana(form).musteritus()->isVisibleTo(form.get()), c.temsilci) << "Başka Cari Seç";
+        EXPECT_EQ(e2e::Ana(form).R1()->isVisible(), c.temsilci) << "Raporlar";
+        for (kit::Grid* g : {e2e::Ana(form).stokSekmesi()->cxGrid1, e2e::Ana(form).yenilerSekmesi()->grid, e2e::Ana(form).kampanyaliSekmesi()->grid}) {
             for (const char* alan : {"KALAN", "ALINANSIPARIS", "VERILENSIPARIS"}) {
                 EXPECT_EQ(g->isColumnVisible(QString::fromLatin1(alan)), c.temsilci) << alan;
                 EXPECT_EQ(g->customizationList().contains(g->column(g->columnIndex(QString::fromLatin1(alan))).shownCaption()),
@@ -400,8 +400,8 @@ TEST_F(BakiyeTest, EachAccountTypeSeesItsColumnsAndMenusInEveryPlace)
                     << alan;
             }
         }
-        EXPECT_EQ(form->sepetSekmesi->cxGrid2->isColumnVisible(QStringLiteral("KALAN")), c.temsilci);
-        EXPECT_EQ(form->sepetSekmesi->cxGrid2->isColumnVisible(QStringLiteral("DURUM")), c.durum);
+        EXPECT_EQ(e2e::Ana(form).sepetSekmesi()->cxGrid2->isColumnVisible(QStringLiteral("KALAN")), c.temsilci);
+        EXPECT_EQ(e2e::Ana(form).sepetSekmesi()->cxGrid2->isColumnVisible(QStringLiteral("DURUM")), c.durum);
 
         // The tab: the stock columns for representatives, the first price and its entry for type 2.
         Tbakiyesiparisler* w = sekme();
@@ -427,10 +427,10 @@ TEST_F(BakiyeTest, EachAccountTypeSeesItsColumnsAndMenusInEveryPlace)
             EXPECT_EQ(d.cxGrid2->isColumnVisible(QStringLiteral("DURUM")), c.durum);
             d.Button1->click();
         });
-        form->sPageControl1->setCurrentWidget(form->sonceki);
-        EXPECT_EQ(form->benimbakiyesiparisler, nullptr);
-        ASSERT_TRUE(form->oncekiSekmesi->SipariBakiyeleriniz1->isEnabled());
-        form->oncekiSekmesi->SipariBakiyeleriniz1->trigger();
+        e2e::Ana(form).sPageControl1()->setCurrentWidget(e2e::Ana(form).sonceki());
+        EXPECT_EQ(e2e::Ana(form).benimbakiyesiparisler(), nullptr);
+        ASSERT_TRUE(e2e::Ana(form).oncekiSekmesi()->SipariBakiyeleriniz1->isEnabled());
+        e2e::Ana(form).oncekiSekmesi()->SipariBakiyeleriniz1->trigger();
         EXPECT_TRUE(goruldu);
 
         // Over the customer selection, for a chosen dealer: everything on the stock, maximized.
@@ -445,7 +445,7 @@ TEST_F(BakiyeTest, EachAccountTypeSeesItsColumnsAndMenusInEveryPlace)
             EXPECT_EQ(d.F1->isVisible(), c.ilkFiyat);
             d.reject();
         });
-        Tbakiyesiparisler::Ac(form.get(), *form->bagc, form->sbilgi, carino());
+        Tbakiyesiparisler::Ac(form.get(), *form->oturum().bagc, form->oturum().sbilgi, carino());
         EXPECT_TRUE(goruldu);
     }
 }
@@ -459,7 +459,7 @@ TEST_F(BakiyeTest, AFailedLoadIsReportedAndShowsNothing)
         goruldu = true;
         d.reject();
     });
-    form->oncekiSekmesi->SipariBakiyeleriniz1->trigger();
+    e2e::Ana(form).oncekiSekmesi()->SipariBakiyeleriniz1->trigger();
     EXPECT_FALSE(goruldu);
     EXPECT_EQ(script.shown.size(), 1u) << "the error";
 

@@ -6,7 +6,8 @@
 #include "app/unit1.h"
 #include "demo/demo.h"
 #include "kit/ui/modal.h"
-#include "session/girisformu.h"
+#include "app/girisformu.h"
+#include "support/anapencere.h"
 #include "support/qt_main.h"
 #include "support/test_server.h"
 

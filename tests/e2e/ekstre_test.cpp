@@ -16,7 +16,7 @@
 #include "http/dispatch.h"
 #include "kit/data/grid.h"
 #include "kit/ui/shell.h"
-#include "session/girisformu.h"
+#include "app/girisformu.h"
 #include "session/kimlik.h"
 
 #include <QAction>
@@ -135,18 +135,18 @@ protected:
 
     void ekstreyiGoster()
     {
-        form->sPageControl1->setCurrentWidget(form->sstoklistesi);
-        form->sPageControl1->setCurrentWidget(form->sccariekstre);
-        ASSERT_TRUE(e2e::waitUntil([&] { return !SekmeYukleniyor(form->ekstreSekmesi->cxGrid5); }));
+        e2e::Ana(form).sPageControl1()->setCurrentWidget(e2e::Ana(form).sstoklistesi());
+        e2e::Ana(form).sPageControl1()->setCurrentWidget(e2e::Ana(form).sccariekstre());
+        ASSERT_TRUE(e2e::waitUntil([&] { return !SekmeYukleniyor(e2e::Ana(form).ekstreSekmesi()->cxGrid5); }));
     }
     // The statement row of a movement, focused.
     void odakla(int idno)
     {
-        const kit::Table& t = form->ekstreSekmesi->EKSTRE;
+        const kit::Table& t = e2e::Ana(form).ekstreSekmesi()->EKSTRE;
         const int c = t.fieldIndex(QStringLiteral("IDNO"));
         for (int r = 0; r < t.rowCount(); ++r)
             if (t.integer(r, c) == idno) {
-                form->ekstreSekmesi->cxGrid5->setFocusedRecord(r);
+                e2e::Ana(form).ekstreSekmesi()->cxGrid5->setFocusedRecord(r);
                 return;
             }
         FAIL() << "no statement row " << idno;
@@ -167,7 +167,7 @@ TEST_F(EkstreTest, StatementWithRunningBalanceOpensTheInvoiceAndPaymentWindows)
 {
     baslat();
     ekstreyiGoster();
-    EkstreSekmesi& e = *form->ekstreSekmesi;
+    EkstreSekmesi& e = *e2e::Ana(form).ekstreSekmesi();
     const kit::Table& t = e.EKSTRE;
     ASSERT_EQ(t.rowCount(), db(QStringLiteral("SELECT COUNT(*) FROM CARIHAREKET WHERE CARINO = ?"), {carino()}).toInt());
     EXPECT_TRUE(script.shown.empty()) << script.texts().join(u'|').toStdString();
@@ -280,8 +280,8 @@ TEST_F(EkstreTest, OverdueWarningOnTheBasketAndInTheOrderConfirmation)
     const int stok = db(QStringLiteral("SELECT MIN(STOK_STOKNO) FROM STOK WHERE AKTIF = 1")).toInt();
     db(QStringLiteral("INSERT INTO SEPET (CARINO, STOKNO, MIKTAR, BIRIMFIYAT, SEC, VERENIDNO, VERILISTARIHI) VALUES (?, ?, 1, 10, 1, ?, ?)"),
        {carino(), stok, server->userOf(0), QDate::currentDate().toString(Qt::ISODate)});
-    SepetSekmesi& s = *form->sepetSekmesi;
-    form->sPageControl1->setCurrentWidget(form->ssepet);
+    SepetSekmesi& s = *e2e::Ana(form).sepetSekmesi();
+    e2e::Ana(form).sPageControl1()->setCurrentWidget(e2e::Ana(form).ssepet());
     const QString beklenen = QStringLiteral("En eski vade tarihi: %1").arg(QDate::currentDate().addDays(-400).toString(QStringLiteral("dd.MM.yyyy")));
     ASSERT_TRUE(e2e::waitUntil([&] { return !s.lbluyarbakiye->text().isEmpty(); }));
     EXPECT_TRUE(s.lbluyarbakiye->text().startsWith(QStringLiteral("Vadesi geçmiş "))) << s.lbluyarbakiye->text().toStdString();
@@ -301,8 +301,8 @@ TEST_F(EkstreTest, OverdueWarningOnTheBasketAndInTheOrderConfirmation)
     // An empty answer leaves the label empty.
     bosUyari = true;
     const int once = uyariCagrisi;
-    form->sPageControl1->setCurrentWidget(form->sstoklistesi);
-    form->sPageControl1->setCurrentWidget(form->ssepet);
+    e2e::Ana(form).sPageControl1()->setCurrentWidget(e2e::Ana(form).sstoklistesi());
+    e2e::Ana(form).sPageControl1()->setCurrentWidget(e2e::Ana(form).ssepet());
     EXPECT_TRUE(s.lbluyarbakiye->text().isEmpty()); // cleared at once
     ASSERT_TRUE(e2e::waitUntil([&] { return uyariCagrisi > once; }));
     EXPECT_FALSE(e2e::waitUntil([&] { return !s.lbluyarbakiye->text().isEmpty(); }, 500));
@@ -311,7 +311,7 @@ TEST_F(EkstreTest, OverdueWarningOnTheBasketAndInTheOrderConfirmation)
 TEST_F(EkstreTest, GeneralMenuOpensThePaymentPageInChromeWithTheAccountsValues)
 {
     baslat();
-    ASSERT_TRUE(form->OnlineOdeme->isVisible());
+    ASSERT_TRUE(e2e::Ana(form).OnlineOdeme()->isVisible());
     // Chrome only in the second place looked at: that copy starts, with the address as its one parameter.
     const QString chrome = home.filePath(QStringLiteral("uygulama/chrome"));
     QDir().mkpath(QFileInfo(chrome).path());
@@ -320,8 +320,8 @@ TEST_F(EkstreTest, GeneralMenuOpensThePaymentPageInChromeWithTheAccountsValues)
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
     }
     ChromeYerleriDegistir(QStringList{home.filePath(QStringLiteral("yok/chrome")), chrome});
-    form->OnlineOdeme->trigger();
-    EXPECT_EQ(form->sPageControl1->currentWidget(), form->ss);
+    e2e::Ana(form).OnlineOdeme()->trigger();
+    EXPECT_EQ(e2e::Ana(form).sPageControl1()->currentWidget(), e2e::Ana(form).ss());
     EXPECT_TRUE(script.shown.empty()) << script.texts().join(u'|').toStdString();
     ASSERT_EQ(kabuk.sayi, 1);
     EXPECT_EQ(kabuk.hedef, chrome);
@@ -343,19 +343,19 @@ TEST_F(EkstreTest, GeneralMenuOpensThePaymentPageInChromeWithTheAccountsValues)
     // No Chrome anywhere: the warning, the tab stays, nothing starts.
     ChromeYerleriDegistir(QStringList{home.filePath(QStringLiteral("yok/chrome"))});
     script.reset();
-    form->sPageControl1->setCurrentWidget(form->sstoklistesi);
-    form->OnlineOdeme->trigger();
+    e2e::Ana(form).sPageControl1()->setCurrentWidget(e2e::Ana(form).sstoklistesi());
+    e2e::Ana(form).OnlineOdeme()->trigger();
     EXPECT_EQ(script.texts(), QStringList{QStringLiteral("Sisteminiz Güvenli Değil\r\nÖdeme Alamıyoruz !\r\nLütfen Windows'u güncelleyiniz")});
-    EXPECT_EQ(form->sPageControl1->currentWidget(), form->ss);
+    EXPECT_EQ(e2e::Ana(form).sPageControl1()->currentWidget(), e2e::Ana(form).ss());
     EXPECT_EQ(kabuk.sayi, 1);
 
     // A failing status call: the connection message, and back to the stock list.
     durumHatasi = true;
     script.reset();
-    form->sPageControl1->setCurrentWidget(form->sstoklistesi);
-    form->OnlineOdeme->trigger();
+    e2e::Ana(form).sPageControl1()->setCurrentWidget(e2e::Ana(form).sstoklistesi());
+    e2e::Ana(form).OnlineOdeme()->trigger();
     EXPECT_EQ(script.texts(), QStringList{QStringLiteral("Bağlantı Hatası \r\nLütfen Sonra Tekrar Deneyiniz !")});
-    EXPECT_EQ(form->sPageControl1->currentWidget(), form->sstoklistesi);
+    EXPECT_EQ(e2e::Ana(form).sPageControl1()->currentWidget(), e2e::Ana(form).sstoklistesi());
     EXPECT_EQ(kabuk.sayi, 1);
     ChromeYerleriDegistir(std::nullopt);
 }

@@ -13,7 +13,7 @@
 #include "kit/ui/shell.h"
 #include "requests/dosyaindiru.h"
 #include "requests/formistekyeniu.h"
-#include "session/girisformu.h"
+#include "app/girisformu.h"
 #include "store/store.h"
 
 #include <QAction>
@@ -522,13 +522,13 @@ TEST_F(MainWindowTest, SignedInWindowShowsTheAccountAndAsksBeforeExit)
     ASSERT_EQ(script.ends, 0) << script.texts().join(u'|').toStdString();
     EXPECT_EQ(form.windowTitle(), QStringLiteral("Tezval Otomotiv B2B Programı"));
     EXPECT_EQ(QApplication::applicationDisplayName(), QStringLiteral("Tezval Otomotiv B2B B2B"));
-    ASSERT_TRUE(e2e::waitUntil([&] { return !form.kullanicilbl->text().isEmpty(); }));
-    EXPECT_EQ(form.kullanicilbl->text(), form.sbilgi.ADI());
-    EXPECT_EQ(form.cariadilbl->text(), form.sbilgi.CariAdi());
-    EXPECT_EQ(form.saticilbl->text(), form.sbilgi.SaticiAdi() + QStringLiteral(" Telefonu: ") + form.sbilgi.SaticiTelefon() +
-                                          QStringLiteral(" email: ") + form.sbilgi.SaticiMail());
-    EXPECT_EQ(form.sPageControl1->currentWidget(), form.sstoklistesi);
-    EXPECT_FALSE(form.sPageControl1->isTabVisible(form.sPageControl1->indexOf(form.ss)));
+    ASSERT_TRUE(e2e::waitUntil([&] { return !e2e::Ana(form).kullanicilbl()->text().isEmpty(); }));
+    EXPECT_EQ(e2e::Ana(form).kullanicilbl()->text(), form.oturum().sbilgi.ADI());
+    EXPECT_EQ(e2e::Ana(form).cariadilbl()->text(), form.oturum().sbilgi.CariAdi());
+    EXPECT_EQ(e2e::Ana(form).saticilbl()->text(), form.oturum().sbilgi.SaticiAdi() + QStringLiteral(" Telefonu: ") + form.oturum().sbilgi.SaticiTelefon() +
+                                          QStringLiteral(" email: ") + form.oturum().sbilgi.SaticiMail());
+    EXPECT_EQ(e2e::Ana(form).sPageControl1()->currentWidget(), e2e::Ana(form).sstoklistesi());
+    EXPECT_FALSE(e2e::Ana(form).sPageControl1()->isTabVisible(e2e::Ana(form).sPageControl1()->indexOf(e2e::Ana(form).ss())));
 
     script.shown.clear();
     script.answer = QStringLiteral("Hayır");
@@ -540,7 +540,7 @@ TEST_F(MainWindowTest, SignedInWindowShowsTheAccountAndAsksBeforeExit)
     EXPECT_TRUE(form.isVisible());
 
     script.answer = QStringLiteral("Evet");
-    form.G1->trigger();
+    e2e::Ana(form).G1()->trigger();
     EXPECT_EQ(script.ends, 1);
 }
 
@@ -562,10 +562,10 @@ TEST_F(MainWindowTest, AccountTypesAdjustTheWindow)
         TForm1 form(e2e::ayarFor(server.port(), server.webPort(), kIstasyon));
         signInAs(server, form);
         ASSERT_EQ(script.ends, 0);
-        EXPECT_EQ(form.sbilgi.MusteriTipi(), c.tip);
-        EXPECT_EQ(form.musteritus->isVisibleTo(&form), c.musteritus);
-        EXPECT_EQ(form.R1->isVisible(), c.raporlar);
-        EXPECT_EQ(form.sPageControl1->isTabVisible(form.sPageControl1->indexOf(form.skampanyali)), c.kampanya);
+        EXPECT_EQ(form.oturum().sbilgi.MusteriTipi(), c.tip);
+        EXPECT_EQ(e2e::Ana(form).musteritus()->isVisibleTo(&form), c.musteritus);
+        EXPECT_EQ(e2e::Ana(form).R1()->isVisible(), c.raporlar);
+        EXPECT_EQ(e2e::Ana(form).sPageControl1()->isTabVisible(e2e::Ana(form).sPageControl1()->indexOf(e2e::Ana(form).skampanyali())), c.kampanya);
     }
 }
 

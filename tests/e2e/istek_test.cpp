@@ -12,7 +12,7 @@
 #include "remote/proxim.h"
 #include "requests/kullanicikayitu.h"
 #include "requests/mailformu.h"
-#include "session/girisformu.h"
+#include "app/girisformu.h"
 #include "store/store.h"
 
 #include <QAction>
@@ -260,9 +260,9 @@ TEST_F(IstekTest, GeneralMenuOpensBothFormsAndTheWebSite)
         requestUser = f.kullaniciadi->text();
         f.Button1->click();
     });
-    form.M1->trigger();
+    e2e::Ana(form).M1()->trigger();
     EXPECT_EQ(mailTitle, QStringLiteral("Mail Gönder"));
-    form.N4->trigger();
+    e2e::Ana(form).N4()->trigger();
     EXPECT_EQ(requestUser, c.user);
 
     QStringList opened;
@@ -270,13 +270,13 @@ TEST_F(IstekTest, GeneralMenuOpensBothFormsAndTheWebSite)
         opened << target;
         return true;
     });
-    form.araedit->setText(QStringLiteral("FREN"));
-    form.webItem->trigger();
+    e2e::Ana(form).araedit()->setText(QStringLiteral("FREN"));
+    e2e::Ana(form).webItem()->trigger();
     kit::setShellHook({});
     EXPECT_EQ(opened, QStringList{QStringLiteral("http://127.0.0.1:%1/").arg(server->webPort())});
-    EXPECT_EQ(form.webItem->text(), opened.value(0));
-    EXPECT_EQ(form.araedit->selectedText(), QStringLiteral("FREN"));
-    EXPECT_EQ(form.focusWidget(), form.araedit);
+    EXPECT_EQ(e2e::Ana(form).webItem()->text(), opened.value(0));
+    EXPECT_EQ(e2e::Ana(form).araedit()->selectedText(), QStringLiteral("FREN"));
+    EXPECT_EQ(form.focusWidget(), e2e::Ana(form).araedit());
 }
 
 } // namespace

@@ -24,7 +24,7 @@
 #include "orders/oncekisekmesi.h"
 #include "orders/tumsiparisler.h"
 #include "promotions/duyurusekmesi.h"
-#include "session/girisformu.h"
+#include "app/girisformu.h"
 
 #include <QFileDialog>
 #include <QComboBox>
@@ -82,14 +82,14 @@ protected:
     // Types as a person would and presses Enter; waits until the search has ended.
     void ara(const QString& text)
     {
-        form->araedit->clear();
-        yaz(form->araedit, text);
-        QTest::keyClick(form->araedit, Qt::Key_Return);
-        ASSERT_TRUE(e2e::waitUntil([&] { return form->araedit->isEnabled(); }));
+        e2e::Ana(form).araedit()->clear();
+        yaz(e2e::Ana(form).araedit(), text);
+        QTest::keyClick(e2e::Ana(form).araedit(), Qt::Key_Return);
+        ASSERT_TRUE(e2e::waitUntil([&] { return e2e::Ana(form).araedit()->isEnabled(); }));
     }
 
-    QString stokBasligi() const { return form->sPageControl1->tabText(form->sPageControl1->indexOf(form->sstoklistesi)); }
-    QString sepetBasligi() const { return form->sPageControl1->tabText(form->sPageControl1->indexOf(form->ssepet)); }
+    QString stokBasligi() const { return e2e::Ana(form).sPageControl1()->tabText(e2e::Ana(form).sPageControl1()->indexOf(e2e::Ana(form).sstoklistesi())); }
+    QString sepetBasligi() const { return e2e::Ana(form).sPageControl1()->tabText(e2e::Ana(form).sPageControl1()->indexOf(e2e::Ana(form).ssepet())); }
 
     QVariant db(const QString& sql, const QVariantList& values = {}) const { return srvtest::scalar(server->store(), sql, values); }
     int carino() const { return server->carinoOf(0); }
@@ -97,7 +97,7 @@ protected:
     // The stock list's row whose product is not yet in the basket, focused.
     int odakla(int row)
     {
-        kit::Grid* g = form->stokSekmesi->cxGrid1;
+        kit::Grid* g = e2e::Ana(form).stokSekmesi()->cxGrid1;
         g->setFocusedRowIndex(row);
         return g->focusedValue(QStringLiteral("STOK_STOKNO")).toInt();
     }
@@ -105,14 +105,14 @@ protected:
     // The basket's count and its five totals as the tab shows them.
     QStringList sepetOzeti() const
     {
-        const SepetSekmesi& sp = *form->sepetSekmesi;
+        const SepetSekmesi& sp = *e2e::Ana(form).sepetSekmesi();
         return {sepetBasligi(), sp.aratoplaml->text(), sp.indiriml->text(), sp.nettutarl->text(), sp.vergil->text(),
                 sp.geneltoplaml->text()};
     }
     // What they must be for the basket's lines as they are now, as the server has them.
     QStringList beklenenOzet() const
     {
-        const kit::Table& t = form->sepetSekmesi->sepet;
+        const kit::Table& t = e2e::Ana(form).sepetSekmesi()->sepet;
         EXPECT_EQ(t.rowCount(), db(QStringLiteral("SELECT COUNT(*) FROM SEPET WHERE CARINO = ?"), {carino()}).toInt());
         const SepetToplamlari s = SatirToplamlari(t, true);
         return {QStringLiteral("%1=Sepet").arg(t.rowCount()), tutar(s.toplam), tutar(s.indirim), tutar(s.net), tutar(s.vergi),
@@ -133,9 +133,9 @@ protected:
 
     void sepetiGoster()
     {
-        form->sPageControl1->setCurrentWidget(form->sstoklistesi);
-        form->sPageControl1->setCurrentWidget(form->ssepet);
-        ASSERT_TRUE(e2e::waitUntil([&] { return !SekmeYukleniyor(form->sepetSekmesi->cxGrid2); }));
+        e2e::Ana(form).sPageControl1()->setCurrentWidget(e2e::Ana(form).sstoklistesi());
+        e2e::Ana(form).sPageControl1()->setCurrentWidget(e2e::Ana(form).ssepet());
+        ASSERT_TRUE(e2e::waitUntil([&] { return !SekmeYukleniyor(e2e::Ana(form).sepetSekmesi()->cxGrid2); }));
     }
 
     e2e::Script script;
@@ -147,25 +147,25 @@ protected:
 TEST_F(KatalogSepetTest, SearchesGiveCountedCaptionsAndShortTextsAWarning)
 {
     baslat();
-    yaz(form->araedit, QStringLiteral("çağ"));
-    EXPECT_EQ(form->araedit->text(), QStringLiteral("CAG")) << "mapped, then capitals";
+    yaz(e2e::Ana(form).araedit(), QStringLiteral("çağ"));
+    EXPECT_EQ(e2e::Ana(form).araedit()->text(), QStringLiteral("CAG")) << "mapped, then capitals";
 
-    form->sPageControl1->setCurrentWidget(form->ssepet);
-    form->araedit->setText(QStringLiteral(" AB "));
-    form->SpeedButton2->click();
+    e2e::Ana(form).sPageControl1()->setCurrentWidget(e2e::Ana(form).ssepet());
+    e2e::Ana(form).araedit()->setText(QStringLiteral(" AB "));
+    e2e::Ana(form).SpeedButton2()->click();
     EXPECT_EQ(script.texts(), QStringList{QStringLiteral("Lütfen en az 3 harf giriniz !")});
     EXPECT_EQ(script.shown.back().title, QStringLiteral("Uyarı"));
-    EXPECT_EQ(form->sPageControl1->currentWidget(), form->sstoklistesi);
+    EXPECT_EQ(e2e::Ana(form).sPageControl1()->currentWidget(), e2e::Ana(form).sstoklistesi());
     EXPECT_EQ(stokBasligi(), QStringLiteral("Stok Listesi"));
 
     script.shown.clear();
     ara(QStringLiteral("fren balata"));
-    StokSekmesi& s = *form->stokSekmesi;
+    StokSekmesi& s = *e2e::Ana(form).stokSekmesi();
     ASSERT_GT(s.stok.rowCount(), 0);
     EXPECT_EQ(stokBasligi(), QString::number(s.stok.rowCount()) + QStringLiteral("=Stok Listesi"));
     EXPECT_EQ(s.cxGrid1->rowCount(), s.stok.rowCount());
     EXPECT_EQ(s.stok.fieldByName(QStringLiteral("FIYAT")).displayFormat(), QStringLiteral("#,###,##0.00"));
-    EXPECT_FALSE(form->gifstokara->isVisible());
+    EXPECT_FALSE(e2e::Ana(form).gifstokara()->isVisible());
     EXPECT_TRUE(script.shown.empty());
 
     ara(QStringLiteral("QQQZZZXX"));
@@ -186,25 +186,25 @@ TEST_F(KatalogSepetTest, SearchesGiveCountedCaptionsAndShortTextsAWarning)
         EXPECT_EQ(s.cxGrid1->rowHeight(), genis ? 60 : 100);
     }
 
-    form->SpeedButton1->click(); // "Temizle"
+    e2e::Ana(form).SpeedButton1()->click(); // "Temizle"
     EXPECT_EQ(stokBasligi(), QStringLiteral("Stok Listesi"));
     EXPECT_EQ(s.stok.rowCount(), 0);
-    EXPECT_TRUE(form->araedit->text().isEmpty());
+    EXPECT_TRUE(e2e::Ana(form).araedit()->text().isEmpty());
 }
 
 TEST_F(KatalogSepetTest, AFailedSearchEmptiesTheListAndSaysSo)
 {
     baslat();
     ara(QStringLiteral("fren balata"));
-    ASSERT_GT(form->stokSekmesi->stok.rowCount(), 0);
+    ASSERT_GT(e2e::Ana(form).stokSekmesi()->stok.rowCount(), 0);
     server->stop();
     ara(QStringLiteral("fren diski"));
     ASSERT_FALSE(script.shown.empty());
     EXPECT_EQ(script.shown.back().text, QStringLiteral("Bağlantı Kurulamıyor Lütfen Tekrar Deneyin ...!"));
     EXPECT_EQ(script.shown.back().title, QStringLiteral("Hata"));
-    EXPECT_EQ(form->stokSekmesi->stok.rowCount(), 0);
+    EXPECT_EQ(e2e::Ana(form).stokSekmesi()->stok.rowCount(), 0);
     EXPECT_EQ(stokBasligi(), QStringLiteral("Stok Listesi"));
-    EXPECT_TRUE(form->araedit->isEnabled());
+    EXPECT_TRUE(e2e::Ana(form).araedit()->isEnabled());
 }
 
 TEST_F(KatalogSepetTest, ALineGoesInWithThePreviewedAmountsAndOpensAgainForChange)
@@ -212,7 +212,7 @@ TEST_F(KatalogSepetTest, ALineGoesInWithThePreviewedAmountsAndOpensAgainForChang
     baslat(3);
     ara(QStringLiteral("fren balata"));
     const int stokno = odakla(0);
-    const double listeFiyati = form->stokSekmesi->stok.fieldByName(QStringLiteral("FIYAT")).asFloat();
+    const double listeFiyati = e2e::Ana(form).stokSekmesi()->stok.fieldByName(QStringLiteral("FIYAT")).asFloat();
 
     double onizleme = 0;
     script.on<Tstokayarinti>([&](Tstokayarinti& d) {
@@ -229,8 +229,8 @@ TEST_F(KatalogSepetTest, ALineGoesInWithThePreviewedAmountsAndOpensAgainForChang
         d.birimfiyat->setValue(1.0);
         d.ParcaliTus1->click();
     });
-    form->stokSekmesi->cxGrid1DBTableView1DblClick();
-    SepetSekmesi& sp = *form->sepetSekmesi;
+    e2e::Ana(form).stokSekmesi()->cxGrid1DBTableView1DblClick();
+    SepetSekmesi& sp = *e2e::Ana(form).sepetSekmesi();
     ASSERT_EQ(sp.sepet.rowCount(), 1);
     sp.sepet.first();
     EXPECT_EQ(sp.sepet.fieldByName(QStringLiteral("STOKNO")).asInteger(), stokno);
@@ -250,7 +250,7 @@ TEST_F(KatalogSepetTest, ALineGoesInWithThePreviewedAmountsAndOpensAgainForChang
         d.ParcaliTus1->click();
     });
     odakla(0);
-    form->stokSekmesi->cxGrid1DBTableView1DblClick();
+    e2e::Ana(form).stokSekmesi()->cxGrid1DBTableView1DblClick();
     EXPECT_TRUE(degisti);
     EXPECT_EQ(db(QStringLiteral("SELECT COUNT(*) FROM SEPET WHERE CARINO = ?"), {carino()}).toInt(), 1);
     EXPECT_DOUBLE_EQ(db(QStringLiteral("SELECT MIKTAR FROM SEPET WHERE CARINO = ?"), {carino()}).toDouble(), 5);
@@ -261,17 +261,17 @@ TEST_F(KatalogSepetTest, BasketTabTotalsSelectionChangesAndDeletes)
 {
     baslat(3);
     ara(QStringLiteral("fren balata"));
-    ASSERT_GE(form->stokSekmesi->stok.rowCount(), 3);
+    ASSERT_GE(e2e::Ana(form).stokSekmesi()->stok.rowCount(), 3);
     script.on<Tstokayarinti>([](Tstokayarinti& d) {
         d.adet->setValue(2);
         d.ParcaliTus1->click();
     });
     for (int r = 0; r < 3; ++r) {
         odakla(r);
-        form->stokSekmesi->cxGrid1DBTableView1DblClick();
+        e2e::Ana(form).stokSekmesi()->cxGrid1DBTableView1DblClick();
     }
     sepetiGoster();
-    SepetSekmesi& sp = *form->sepetSekmesi;
+    SepetSekmesi& sp = *e2e::Ana(form).sepetSekmesi();
     ASSERT_EQ(sp.sepet.rowCount(), 3);
     EXPECT_EQ(sepetBasligi(), QStringLiteral("3=Sepet"));
     auto toplamMetni = [&] { return kit::formatNumber(SatirToplamlari(sp.sepet, true).genel, QStringLiteral("#,###,##0.00")); };
@@ -361,27 +361,27 @@ TEST_F(KatalogSepetTest, MovementsOpenInTheirWindowAndAFailingCallIsShownAndSurv
         EXPECT_EQ(w.windowTitle(), QStringLiteral("Stok Hareketleri"));
         w.Button1->click();
     });
-    form->stokSekmesi->StokHareketleri1->trigger();
+    e2e::Ana(form).stokSekmesi()->StokHareketleri1->trigger();
     EXPECT_EQ(satir, beklenen);
 
     // The server fails the call: the default error display shows its text, and the window goes on.
     bozuk = true;
     satir = -1;
     script.shown.clear();
-    form->stokSekmesi->StokHareketleri1->trigger();
+    e2e::Ana(form).stokSekmesi()->StokHareketleri1->trigger();
     EXPECT_EQ(satir, -1);
     ASSERT_EQ(script.shown.size(), 1u);
     EXPECT_TRUE(script.shown[0].text.contains(QStringLiteral("Hareketler okunamadı"))) << script.shown[0].text.toStdString();
     ara(QStringLiteral("fren diski"));
-    EXPECT_GT(form->stokSekmesi->stok.rowCount(), 0);
+    EXPECT_GT(e2e::Ana(form).stokSekmesi()->stok.rowCount(), 0);
 }
 
 TEST_F(KatalogSepetTest, NewAndCampaignListsLoadOnEveryShowAndFeedTheBasket)
 {
     baslat(1);
-    QTabWidget* tabs = form->sPageControl1;
-    UrunSekmesi* sekmeler[] = {form->yenilerSekmesi, form->kampanyaliSekmesi};
-    QWidget* sayfalar[] = {form->syeniler, form->skampanyali};
+    QTabWidget* tabs = e2e::Ana(form).sPageControl1();
+    UrunSekmesi* sekmeler[] = {e2e::Ana(form).yenilerSekmesi(), e2e::Ana(form).kampanyaliSekmesi()};
+    QWidget* sayfalar[] = {e2e::Ana(form).syeniler(), e2e::Ana(form).skampanyali()};
     const QString basliklar[] = {QStringLiteral("=Yeni Stoklar"), QStringLiteral("=Kampanyalı")};
     for (int i = 0; i < 2; ++i) {
         SCOPED_TRACE(i);
@@ -392,17 +392,17 @@ TEST_F(KatalogSepetTest, NewAndCampaignListsLoadOnEveryShowAndFeedTheBasket)
         EXPECT_TRUE(sekmeler[i]->grid->isColumnVisible(QStringLiteral("KALAN"))) << "a representative sees the stock";
     }
     // A second showing fetches again: a product taken off the list is gone from it.
-    const int ilk = form->yenilerSekmesi->YENILER.fieldByName(QStringLiteral("STOK_STOKNO")).asInteger();
+    const int ilk = e2e::Ana(form).yenilerSekmesi()->YENILER.fieldByName(QStringLiteral("STOK_STOKNO")).asInteger();
     db(QStringLiteral("UPDATE STOK SET Y = 0 WHERE STOK_STOKNO = ?"), {ilk});
-    const int once = form->yenilerSekmesi->YENILER.rowCount();
-    tabs->setCurrentWidget(form->sstoklistesi);
-    tabs->setCurrentWidget(form->syeniler);
-    ASSERT_TRUE(e2e::waitUntil([&] { return !SekmeYukleniyor(form->yenilerSekmesi->grid); }));
-    EXPECT_EQ(form->yenilerSekmesi->YENILER.rowCount(), once - 1);
+    const int once = e2e::Ana(form).yenilerSekmesi()->YENILER.rowCount();
+    tabs->setCurrentWidget(e2e::Ana(form).sstoklistesi());
+    tabs->setCurrentWidget(e2e::Ana(form).syeniler());
+    ASSERT_TRUE(e2e::waitUntil([&] { return !SekmeYukleniyor(e2e::Ana(form).yenilerSekmesi()->grid); }));
+    EXPECT_EQ(e2e::Ana(form).yenilerSekmesi()->YENILER.rowCount(), once - 1);
 
     // A campaign product: a representative may set the price, but no rates; a second double-click
     // opens the line instead of a second one.
-    KampanyaliSekmesi& k = *form->kampanyaliSekmesi;
+    KampanyaliSekmesi& k = *e2e::Ana(form).kampanyaliSekmesi();
     k.cxkampanyali->setFocusedRowIndex(0);
     const double kampanyaFiyati = k.cxkampanyali->focusedValue(QStringLiteral("FIYAT")).toDouble();
     int acilis = 0;
@@ -428,13 +428,13 @@ TEST_F(KatalogSepetTest, NewAndCampaignListsLoadOnEveryShowAndFeedTheBasket)
 TEST_F(KatalogSepetTest, AccountTypeFourSeesNoCampaignColumnsOrTab)
 {
     baslat(4);
-    EXPECT_FALSE(form->sPageControl1->isTabVisible(form->sPageControl1->indexOf(form->skampanyali)));
+    EXPECT_FALSE(e2e::Ana(form).sPageControl1()->isTabVisible(e2e::Ana(form).sPageControl1()->indexOf(e2e::Ana(form).skampanyali())));
     for (const char* f : {"K", "KAMPFIYAT"}) {
-        EXPECT_FALSE(form->yenilerSekmesi->cxGrid6->isColumnVisible(QString::fromLatin1(f)));
-        EXPECT_FALSE(form->yenilerSekmesi->cxGrid6->customizationList().contains(QString::fromLatin1(f)));
+        EXPECT_FALSE(e2e::Ana(form).yenilerSekmesi()->cxGrid6->isColumnVisible(QString::fromLatin1(f)));
+        EXPECT_FALSE(e2e::Ana(form).yenilerSekmesi()->cxGrid6->customizationList().contains(QString::fromLatin1(f)));
     }
-    EXPECT_FALSE(form->stokSekmesi->cxGrid1->isColumnVisible(QStringLiteral("K")));
-    EXPECT_FALSE(form->yenilerSekmesi->cxGrid6->isColumnVisible(QStringLiteral("KALAN")));
+    EXPECT_FALSE(e2e::Ana(form).stokSekmesi()->cxGrid1->isColumnVisible(QStringLiteral("K")));
+    EXPECT_FALSE(e2e::Ana(form).yenilerSekmesi()->cxGrid6->isColumnVisible(QStringLiteral("KALAN")));
 }
 
 // The cargo type of the given number's position in the dialog's group.
@@ -462,10 +462,10 @@ TEST_F(KatalogSepetTest, OrderGoesThroughTheConfirmationsChecksAndLeavesTheBaske
     script.on<Tstokayarinti>([](Tstokayarinti& d) { d.ParcaliTus1->click(); });
     for (int r = 0; r < 2; ++r) {
         odakla(r);
-        form->stokSekmesi->cxGrid1DBTableView1DblClick();
+        e2e::Ana(form).stokSekmesi()->cxGrid1DBTableView1DblClick();
     }
     sepetiGoster();
-    SepetSekmesi& sp = *form->sepetSekmesi;
+    SepetSekmesi& sp = *e2e::Ana(form).sepetSekmesi();
     ASSERT_EQ(sp.sepet.rowCount(), 2);
 
     sp.Button5->click(); // nothing selected: no dialog
@@ -518,7 +518,7 @@ TEST_F(KatalogSepetTest, OrderGoesThroughTheConfirmationsChecksAndLeavesTheBaske
     script.reset();
     script.on<Tstokayarinti>([](Tstokayarinti& d) { d.ParcaliTus1->click(); });
     odakla(0);
-    form->stokSekmesi->cxGrid1DBTableView1DblClick();
+    e2e::Ana(form).stokSekmesi()->cxGrid1DBTableView1DblClick();
     bozuk = true;
     script.on<TONAYSIP>([&](TONAYSIP& d) {
         d.boxkargo->button(turSirasi(d.boxkargo, tekFirmali))->click();
@@ -533,9 +533,9 @@ TEST_F(KatalogSepetTest, OrderGoesThroughTheConfirmationsChecksAndLeavesTheBaske
 TEST_F(KatalogSepetTest, PreviousOrdersOpenTheirDetailsAndAllOrderedLines)
 {
     baslat(3);
-    QTabWidget* tabs = form->sPageControl1;
-    OncekiSekmesi& o = *form->oncekiSekmesi;
-    tabs->setCurrentWidget(form->sonceki);
+    QTabWidget* tabs = e2e::Ana(form).sPageControl1();
+    OncekiSekmesi& o = *e2e::Ana(form).oncekiSekmesi();
+    tabs->setCurrentWidget(e2e::Ana(form).sonceki());
     ASSERT_TRUE(e2e::waitUntil([&] { return !SekmeYukleniyor(o.cxGrid3); }));
     const int siparisler = db(QStringLiteral("SELECT COUNT(*) FROM SIPARIS WHERE CARINO = ?"), {carino()}).toInt();
     ASSERT_GT(siparisler, 0);
@@ -581,10 +581,10 @@ TEST_F(KatalogSepetTest, PreviousOrdersOpenTheirDetailsAndAllOrderedLines)
     ara(QStringLiteral("fren balata"));
     odakla(0);
     hepsi = -1;
-    form->stokSekmesi->S3->trigger();
+    e2e::Ana(form).stokSekmesi()->S3->trigger();
     const int urunun = db(QStringLiteral("SELECT COUNT(*) FROM SIPARISSATIR L JOIN SIPARIS S ON S.IDNO = L.IDNO "
                                          "WHERE S.CARINO = ? AND L.STOKNO = ?"),
-                          {carino(), form->stokSekmesi->cxGrid1->focusedValue(QStringLiteral("STOK_STOKNO"))})
+                          {carino(), e2e::Ana(form).stokSekmesi()->cxGrid1->focusedValue(QStringLiteral("STOK_STOKNO"))})
                            .toInt();
     EXPECT_EQ(hepsi, urunun);
 }
@@ -609,8 +609,8 @@ TEST_F(KatalogSepetTest, FiguresAgreeFromTheLineDialogToTheOrderDetails)
         script.reset();
         ASSERT_NO_FATAL_FAILURE(baslat(c.tip));
         ASSERT_NO_FATAL_FAILURE(ara(QStringLiteral("fren balata")));
-        ASSERT_GE(form->stokSekmesi->stok.rowCount(), 3);
-        SepetSekmesi& sp = *form->sepetSekmesi;
+        ASSERT_GE(e2e::Ana(form).stokSekmesi()->stok.rowCount(), 3);
+        SepetSekmesi& sp = *e2e::Ana(form).sepetSekmesi();
 
         // A product's line entered with a quantity; the dialog's preview of the line's total is kept.
         QString onizleme;
@@ -629,7 +629,7 @@ TEST_F(KatalogSepetTest, FiguresAgreeFromTheLineDialogToTheOrderDetails)
                 onizleme = tutar(d.geneltutar->value());
                 d.ParcaliTus1->click();
             });
-            form->stokSekmesi->cxGrid1DBTableView1DblClick();
+            e2e::Ana(form).stokSekmesi()->cxGrid1DBTableView1DblClick();
             return stokno;
         };
         auto satiriGor = [&](int stokno) {
@@ -677,7 +677,7 @@ TEST_F(KatalogSepetTest, FiguresAgreeFromTheLineDialogToTheOrderDetails)
         EXPECT_EQ(tutarSatiri.toStdString(), QString(QStringLiteral("Tutar    : ") + gonderilen[5]).toStdString());
         EXPECT_EQ(sepetOzeti(), (QStringList{QStringLiteral("0=Sepet"), tutar(0), tutar(0), tutar(0), tutar(0), tutar(0)}));
         EXPECT_EQ(sp.cxGrid2->viewRowCount(), 0);
-        EXPECT_EQ(form->sPageControl1->tabText(form->sPageControl1->indexOf(form->sTabbakiyeler)),
+        EXPECT_EQ(e2e::Ana(form).sPageControl1()->tabText(e2e::Ana(form).sPageControl1()->indexOf(e2e::Ana(form).sTabbakiyeler())),
                   QStringLiteral("%1=Bakiyeler")
                       .arg(db(QStringLiteral("SELECT COUNT(*) FROM SIPARISSATIR L JOIN SIPARIS O ON O.IDNO = L.IDNO "
                                              "WHERE O.CARINO = ? AND L.KALAN > 0"),
@@ -686,8 +686,8 @@ TEST_F(KatalogSepetTest, FiguresAgreeFromTheLineDialogToTheOrderDetails)
             << "the order's lines are open balances";
 
         // The order in the list (newest first) and in its details.
-        form->sPageControl1->setCurrentWidget(form->sonceki);
-        OncekiSekmesi& o = *form->oncekiSekmesi;
+        e2e::Ana(form).sPageControl1()->setCurrentWidget(e2e::Ana(form).sonceki());
+        OncekiSekmesi& o = *e2e::Ana(form).oncekiSekmesi();
         ASSERT_TRUE(e2e::waitUntil([&] { return !SekmeYukleniyor(o.cxGrid3); }));
         const kit::Table& liste = o.ONCEKILER;
         ASSERT_GT(liste.rowCount(), 0);
@@ -748,12 +748,12 @@ TEST_F(KatalogSepetTest, AnOrderWhoseAnswerIsLostIsSentAgainAndMadeOnce)
     ara(QStringLiteral("fren balata"));
     script.on<Tstokayarinti>([](Tstokayarinti& d) { d.ParcaliTus1->click(); });
     odakla(0);
-    form->stokSekmesi->cxGrid1DBTableView1DblClick();
+    e2e::Ana(form).stokSekmesi()->cxGrid1DBTableView1DblClick();
     const int onceki = db(QStringLiteral("SELECT COUNT(*) FROM SIPARIS WHERE CARINO = ?"), {carino()}).toInt();
-    form->bagc->setReadTimeout(std::chrono::milliseconds(1500));
+    form->oturum().bagc->setReadTimeout(std::chrono::milliseconds(1500));
     script.reset();
     script.on<TONAYSIP>([&](TONAYSIP& d) { onayla(d); });
-    form->sepetSekmesi->Button1->click();
+    e2e::Ana(form).sepetSekmesi()->Button1->click();
 
     EXPECT_EQ(script.texts(), QStringList{QStringLiteral("Siparişiniz Gönderildi !")});
     std::lock_guard l(kilit);
@@ -763,7 +763,7 @@ TEST_F(KatalogSepetTest, AnOrderWhoseAnswerIsLostIsSentAgainAndMadeOnce)
     EXPECT_EQ(db(QStringLiteral("SELECT COUNT(*) FROM SIPARIS WHERE CARINO = ?"), {carino()}).toInt(), onceki + 1);
     EXPECT_EQ(db(QStringLiteral("SELECT GONDERIMANAHTARI FROM SIPARIS WHERE CARINO = ? ORDER BY IDNO DESC"), {carino()}).toString(),
               anahtarlar[0]);
-    EXPECT_EQ(form->sepetSekmesi->sepet.rowCount(), 0);
+    EXPECT_EQ(e2e::Ana(form).sepetSekmesi()->sepet.rowCount(), 0);
 }
 
 // A double-click on a product while the basket is being loaded again waits for the load; meanwhile
@@ -783,12 +783,12 @@ TEST_F(KatalogSepetTest, ADoubleClickDuringABasketReloadOpensTheClickedProduct)
     });
     ara(QStringLiteral("fren balata"));
     sepetiGoster(); // the basket is loaded once, so that the double-click only waits for the reload
-    form->sPageControl1->setCurrentWidget(form->sstoklistesi);
+    e2e::Ana(form).sPageControl1()->setCurrentWidget(e2e::Ana(form).sstoklistesi());
     tut = true;
-    form->sepetSekmesi->ssepetShow();
+    e2e::Ana(form).sepetSekmesi()->ssepetShow();
     ASSERT_TRUE(e2e::waitUntil([&] { return tutuldu.load(); }));
 
-    StokSekmesi& s = *form->stokSekmesi;
+    StokSekmesi& s = *e2e::Ana(form).stokSekmesi();
     const int tiklanan = odakla(0);
     const QString barkod = s.cxGrid1->focusedValue(QStringLiteral("BARKOD")).toString();
     QString acilan;
@@ -829,8 +829,8 @@ TEST_F(KatalogSepetTest, ABasketLoadThatThrowsLeavesTheGridWorking)
     });
     ara(QStringLiteral("fren balata"));
     script.on<Tstokayarinti>([](Tstokayarinti& d) { d.ParcaliTus1->click(); });
-    StokSekmesi& s = *form->stokSekmesi;
-    SepetSekmesi& sp = *form->sepetSekmesi;
+    StokSekmesi& s = *e2e::Ana(form).stokSekmesi();
+    SepetSekmesi& sp = *e2e::Ana(form).sepetSekmesi();
     odakla(0);
     emit s.cxGrid1->doubleClicked();
     ASSERT_EQ(sp.sepet.rowCount(), 1);
@@ -842,7 +842,7 @@ TEST_F(KatalogSepetTest, ABasketLoadThatThrowsLeavesTheGridWorking)
     sepetiGoster();                  // and so does the tab's
     EXPECT_EQ(script.texts().size(), 2) << script.texts().join(u'|').toStdString();
     EXPECT_TRUE(sp.cxGrid2->isEnabled());
-    EXPECT_FALSE(form->gifsepet->isVisible());
+    EXPECT_FALSE(e2e::Ana(form).gifsepet()->isVisible());
 
     bozuk = false;
     script.shown.clear();
@@ -859,30 +859,30 @@ TEST_F(KatalogSepetTest, ABasketLoadThatThrowsLeavesTheGridWorking)
 TEST_F(KatalogSepetTest, CountedCaptionsFollowTheirLists)
 {
     baslat(3);
-    QTabWidget* tabs = form->sPageControl1;
+    QTabWidget* tabs = e2e::Ana(form).sPageControl1();
     const auto baslik = [&](QWidget* page) { return tabs->tabText(tabs->indexOf(page)); };
-    tabs->setCurrentWidget(form->sTabSheetduyuru);
-    ASSERT_TRUE(e2e::waitUntil([&] { return !SekmeYukleniyor(form->duyuruSekmesi->cxGridduyuru); }));
-    EXPECT_EQ(baslik(form->sTabSheetduyuru), QStringLiteral("%1=Duyurular").arg(form->duyuruSekmesi->duyurular.rowCount()));
-    tabs->setCurrentWidget(form->syeniler);
-    ASSERT_TRUE(e2e::waitUntil([&] { return !SekmeYukleniyor(form->yenilerSekmesi->grid); }));
-    const int yeni = form->yenilerSekmesi->tablo.rowCount();
-    tabs->setCurrentWidget(form->sTabbakiyeler);
-    ASSERT_NE(form->benimbakiyesiparisler, nullptr);
-    const int bakiye = form->benimbakiyesiparisler->bakiyesepet.rowCount();
+    tabs->setCurrentWidget(e2e::Ana(form).sTabSheetduyuru());
+    ASSERT_TRUE(e2e::waitUntil([&] { return !SekmeYukleniyor(e2e::Ana(form).duyuruSekmesi()->cxGridduyuru); }));
+    EXPECT_EQ(baslik(e2e::Ana(form).sTabSheetduyuru()), QStringLiteral("%1=Duyurular").arg(e2e::Ana(form).duyuruSekmesi()->duyurular.rowCount()));
+    tabs->setCurrentWidget(e2e::Ana(form).syeniler());
+    ASSERT_TRUE(e2e::waitUntil([&] { return !SekmeYukleniyor(e2e::Ana(form).yenilerSekmesi()->grid); }));
+    const int yeni = e2e::Ana(form).yenilerSekmesi()->tablo.rowCount();
+    tabs->setCurrentWidget(e2e::Ana(form).sTabbakiyeler());
+    ASSERT_NE(e2e::Ana(form).benimbakiyesiparisler(), nullptr);
+    const int bakiye = e2e::Ana(form).benimbakiyesiparisler()->bakiyesepet.rowCount();
     ASSERT_GT(bakiye, 0);
-    EXPECT_EQ(baslik(form->sTabbakiyeler), QStringLiteral("%1=Bakiyeler").arg(bakiye));
+    EXPECT_EQ(baslik(e2e::Ana(form).sTabbakiyeler()), QStringLiteral("%1=Bakiyeler").arg(bakiye));
 
     // The server's counts arriving now: the lists loaded keep their own counts.
     db(QStringLiteral("UPDATE STOK SET Y = 0 WHERE STOK_STOKNO = (SELECT MIN(STOK_STOKNO) FROM STOK WHERE Y > 0)"));
     form->SayaclariYenile();
-    EXPECT_EQ(baslik(form->syeniler), QStringLiteral("%1=Yeni Stoklar").arg(yeni));
-    EXPECT_EQ(baslik(form->sTabbakiyeler), QStringLiteral("%1=Bakiyeler").arg(bakiye));
-    EXPECT_EQ(baslik(form->sTabSheetduyuru), QStringLiteral("%1=Duyurular").arg(form->duyuruSekmesi->duyurular.rowCount()));
-    EXPECT_EQ(baslik(form->ssepet), QStringLiteral("0=Sepet"));
-    tabs->setCurrentWidget(form->syeniler);
-    ASSERT_TRUE(e2e::waitUntil([&] { return !SekmeYukleniyor(form->yenilerSekmesi->grid); }));
-    EXPECT_EQ(baslik(form->syeniler), QStringLiteral("%1=Yeni Stoklar").arg(yeni - 1));
+    EXPECT_EQ(baslik(e2e::Ana(form).syeniler()), QStringLiteral("%1=Yeni Stoklar").arg(yeni));
+    EXPECT_EQ(baslik(e2e::Ana(form).sTabbakiyeler()), QStringLiteral("%1=Bakiyeler").arg(bakiye));
+    EXPECT_EQ(baslik(e2e::Ana(form).sTabSheetduyuru()), QStringLiteral("%1=Duyurular").arg(e2e::Ana(form).duyuruSekmesi()->duyurular.rowCount()));
+    EXPECT_EQ(baslik(e2e::Ana(form).ssepet()), QStringLiteral("0=Sepet"));
+    tabs->setCurrentWidget(e2e::Ana(form).syeniler());
+    ASSERT_TRUE(e2e::waitUntil([&] { return !SekmeYukleniyor(e2e::Ana(form).yenilerSekmesi()->grid); }));
+    EXPECT_EQ(baslik(e2e::Ana(form).syeniler()), QStringLiteral("%1=Yeni Stoklar").arg(yeni - 1));
 
     // A balance cancelled in the previous orders' dialog is counted off the tab's caption.
     QString sonra;
@@ -891,7 +891,7 @@ TEST_F(KatalogSepetTest, CountedCaptionsFollowTheirLists)
     script.on<Tbakiyesiparisler>([&](Tbakiyesiparisler& w) {
         w.cxGrid2->setFocusedRowIndex(0);
         w.B1Click();
-        sonra = baslik(form->sTabbakiyeler);
+        sonra = baslik(e2e::Ana(form).sTabbakiyeler());
         w.accept();
     });
     form->BakiyeleriGoster();

@@ -83,17 +83,17 @@ TEST_F(KesintiTest, EachActionAndEachBackgroundRunGivesOneSeriesAndTheExitStaysR
                           "VALUES (?, ?, 1, 10, 0, ?, ?)"),
            {carino, db(QStringLiteral("SELECT STOK_STOKNO FROM STOK WHERE AKTIF = 1 ORDER BY STOK_STOKNO LIMIT 1 OFFSET ?"), {i}),
             server->userOf(0), QDate::currentDate().toString(Qt::ISODate)});
-    SepetSekmesi& sp = *form->sepetSekmesi;
-    form->sPageControl1->setCurrentWidget(form->ssepet);
+    SepetSekmesi& sp = *e2e::Ana(form).sepetSekmesi();
+    e2e::Ana(form).sPageControl1()->setCurrentWidget(e2e::Ana(form).ssepet());
     ASSERT_TRUE(e2e::waitUntil([&] { return !SekmeYukleniyor(sp.cxGrid2) && !sp.lbluyarbakiye->text().isEmpty(); }));
     ASSERT_EQ(sp.sepet.rowCount(), 10);
     server->stop();
 
     // A search.
     script.reset();
-    form->araedit->setText(QStringLiteral("FREN BALATA"));
-    form->SpeedButton2->click();
-    ASSERT_TRUE(e2e::waitUntil([&] { return form->araedit->isEnabled(); }));
+    e2e::Ana(form).araedit()->setText(QStringLiteral("FREN BALATA"));
+    e2e::Ana(form).SpeedButton2()->click();
+    ASSERT_TRUE(e2e::waitUntil([&] { return e2e::Ana(form).araedit()->isEnabled(); }));
     EXPECT_EQ(seri(script), kBirSeri) << script.texts().join(u'|').toStdString();
 
     // "Hepsini Seç" over the ten lines, and a tab load started while its messages are up.
@@ -102,13 +102,13 @@ TEST_F(KesintiTest, EachActionAndEachBackgroundRunGivesOneSeriesAndTheExitStaysR
     script.on<QMessageBox>([&](QMessageBox& m) {
         if (!yuklemeBasladi) {
             yuklemeBasladi = true;
-            form->sPageControl1->setCurrentWidget(form->syeniler);
+            e2e::Ana(form).sPageControl1()->setCurrentWidget(e2e::Ana(form).syeniler());
         }
         m.buttons().first()->click();
     });
     sp.Button4->click();
     ASSERT_TRUE(yuklemeBasladi);
-    ASSERT_TRUE(e2e::waitUntil([&] { return !SekmeYukleniyor(form->yenilerSekmesi->grid); }));
+    ASSERT_TRUE(e2e::waitUntil([&] { return !SekmeYukleniyor(e2e::Ana(form).yenilerSekmesi()->grid); }));
     EXPECT_EQ(seri(script), kBirSeri) << script.texts().join(u'|').toStdString();
     EXPECT_EQ(script.shown.size(), 12u) << script.texts().join(u'|').toStdString();
     // The walk stopped at the first line: the others keep the flag the server has for them.
@@ -119,7 +119,7 @@ TEST_F(KesintiTest, EachActionAndEachBackgroundRunGivesOneSeriesAndTheExitStaysR
 
     // Showing the basket tab: its reload and the overdue check run side by side.
     script.reset();
-    form->sPageControl1->setCurrentWidget(form->ssepet);
+    e2e::Ana(form).sPageControl1()->setCurrentWidget(e2e::Ana(form).ssepet());
     ASSERT_TRUE(e2e::waitUntil([&] { return !SekmeYukleniyor(sp.cxGrid2) && seri(script) == kBirSeri; }));
     EXPECT_EQ(script.shown.size(), 12u) << script.texts().join(u'|').toStdString();
     EXPECT_EQ(sp.sepet.rowCount(), 10) << "a failed reload keeps the lines";
@@ -139,7 +139,7 @@ TEST_F(KesintiTest, EachActionAndEachBackgroundRunGivesOneSeriesAndTheExitStaysR
     // The start-up run's steps.
     script.reset();
     bool bitti = false;
-    const BaslangicBaglami b = BaslangicBaglamiAl(*form);
+    const BaslangicBaglami b = BaslangicBaglamiAl(form->oturum(), form->findChild<TanitimAlici*>(QStringLiteral("tanitimAlici")));
     Async([b] { TanitimIcerigiAl(b); }).Await([&] { bitti = true; });
     ASSERT_TRUE(e2e::waitUntil([&] { return bitti; }));
     EXPECT_EQ(seri(script), kBirSeri) << script.texts().join(u'|').toStdString();
@@ -147,7 +147,7 @@ TEST_F(KesintiTest, EachActionAndEachBackgroundRunGivesOneSeriesAndTheExitStaysR
     // The exit question is the next thing the user meets.
     script.reset();
     script.answer = QStringLiteral("Evet");
-    form->G1->trigger();
+    e2e::Ana(form).G1()->trigger();
     EXPECT_EQ(script.texts(), QStringList{QStringLiteral("Programdan Çıkmak İstiyor musunuz ?")});
     EXPECT_EQ(script.ends, 1);
 }

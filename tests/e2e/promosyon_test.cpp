@@ -13,7 +13,7 @@
 #include "promotions/acilisreklam.h"
 #include "promotions/duyurusekmesi.h"
 #include "promotions/gifresim.h"
-#include "session/girisformu.h"
+#include "app/girisformu.h"
 #include "widgets/realtimemarquee.h"
 
 #include <QBuffer>
@@ -68,23 +68,23 @@ protected:
         QCoreApplication::processEvents();
     }
 
-    QString baslik(QWidget* page) const { return form->sPageControl1->tabText(form->sPageControl1->indexOf(page)); }
+    QString baslik(QWidget* page) const { return e2e::Ana(form).sPageControl1()->tabText(e2e::Ana(form).sPageControl1()->indexOf(page)); }
     QVariant db(const QString& sql, const QVariantList& values = {}) { return srvtest::scalar(server->store(), sql, values); }
 
     void duyurulariGoster()
     {
-        form->sPageControl1->setCurrentWidget(form->sstoklistesi);
-        form->sPageControl1->setCurrentWidget(form->sTabSheetduyuru);
-        ASSERT_TRUE(e2e::waitUntil([&] { return !SekmeYukleniyor(form->duyuruSekmesi->cxGridduyuru); }));
+        e2e::Ana(form).sPageControl1()->setCurrentWidget(e2e::Ana(form).sstoklistesi());
+        e2e::Ana(form).sPageControl1()->setCurrentWidget(e2e::Ana(form).sTabSheetduyuru());
+        ASSERT_TRUE(e2e::waitUntil([&] { return !SekmeYukleniyor(e2e::Ana(form).duyuruSekmesi()->cxGridduyuru); }));
     }
     // Double-clicks the card in this row of the announcements grid.
     void kartaTikla(int row)
     {
-        kit::Grid* g = form->duyuruSekmesi->cxGridduyuru;
+        kit::Grid* g = e2e::Ana(form).duyuruSekmesi()->cxGridduyuru;
         g->setFocusedRowIndex(row);
         emit g->doubleClicked();
     }
-    void aramaBitsin() { ASSERT_TRUE(e2e::waitUntil([&] { return form->araedit->isEnabled(); })); }
+    void aramaBitsin() { ASSERT_TRUE(e2e::waitUntil([&] { return e2e::Ana(form).araedit()->isEnabled(); })); }
 
     e2e::Script script;
     e2e::DataHome home;
@@ -101,26 +101,26 @@ TEST_F(DuyuruTest, StartUpBringsCountsNewsLineStripBannerAndTheAdvertisements)
     const int bakiye = db(QStringLiteral("SELECT COUNT(*) FROM SIPARISSATIR L JOIN SIPARIS O ON O.IDNO = L.IDNO "
                                          "WHERE O.CARINO = ? AND L.KALAN > 0"), {carino}).toInt();
     const int yeni = db(QStringLiteral("SELECT COUNT(*) FROM STOK WHERE Y > 0 AND AKTIF = 1")).toInt();
-    EXPECT_EQ(baslik(form->ssepet), QStringLiteral("%1=Sepet").arg(sepet));
-    EXPECT_EQ(baslik(form->syeniler), QStringLiteral("%1=Yeni Stoklar").arg(std::min(yeni, 1000)));
-    EXPECT_TRUE(baslik(form->skampanyali).endsWith(QStringLiteral("=Kampanyalı")));
-    EXPECT_EQ(baslik(form->sTabbakiyeler), QStringLiteral("%1=Bakiyeler").arg(bakiye));
-    EXPECT_EQ(baslik(form->sTabSheetduyuru), QStringLiteral("3=Duyurular")) << "the advertisement count";
-    EXPECT_EQ(form->_acilisadet, 3);
+    EXPECT_EQ(baslik(e2e::Ana(form).ssepet()), QStringLiteral("%1=Sepet").arg(sepet));
+    EXPECT_EQ(baslik(e2e::Ana(form).syeniler()), QStringLiteral("%1=Yeni Stoklar").arg(std::min(yeni, 1000)));
+    EXPECT_TRUE(baslik(e2e::Ana(form).skampanyali()).endsWith(QStringLiteral("=Kampanyalı")));
+    EXPECT_EQ(baslik(e2e::Ana(form).sTabbakiyeler()), QStringLiteral("%1=Bakiyeler").arg(bakiye));
+    EXPECT_EQ(baslik(e2e::Ana(form).sTabSheetduyuru()), QStringLiteral("3=Duyurular")) << "the advertisement count";
+    EXPECT_EQ(form->acilisAdedi(), 3);
     EXPECT_EQ(reklamlar, 1) << "the advertisements are presented once the content is in";
 
     // The news line: one HTML item with its markup, scrolling.
-    ASSERT_EQ(form->kayanyazi->Items()->Count(), 1);
-    EXPECT_EQ(form->kayanyazi->Items()->Items(0)->Style(), msHTML);
-    EXPECT_TRUE(form->kayanyazi->Items()->Items(0)->Text().contains(QStringLiteral("<a href=")));
-    EXPECT_TRUE(form->kayanyazi->Active());
+    ASSERT_EQ(e2e::Ana(form).kayanyazi()->Items()->Count(), 1);
+    EXPECT_EQ(e2e::Ana(form).kayanyazi()->Items()->Items(0)->Style(), msHTML);
+    EXPECT_TRUE(e2e::Ana(form).kayanyazi()->Items()->Items(0)->Text().contains(QStringLiteral("<a href=")));
+    EXPECT_TRUE(e2e::Ana(form).kayanyazi()->Active());
     // The strip plays the demo's 60-pixel GIF; the bottom banner is the demo's 40-pixel bitmap.
-    EXPECT_EQ(form->RxGIFAnimator2->height(), 60);
-    EXPECT_TRUE(form->RxGIFAnimator2->Oynuyor());
-    EXPECT_TRUE(form->GifResim1->Gif());
-    EXPECT_EQ(form->Panel5->height(), 80);
-    EXPECT_TRUE(form->RealTimeMarquee1->isVisible());
-    EXPECT_EQ(form->RealTimeMarquee1->height(), 40);
+    EXPECT_EQ(e2e::Ana(form).RxGIFAnimator2()->height(), 60);
+    EXPECT_TRUE(e2e::Ana(form).RxGIFAnimator2()->Oynuyor());
+    EXPECT_TRUE(e2e::Ana(form).GifResim1()->Gif());
+    EXPECT_EQ(e2e::Ana(form).Panel5()->height(), 80);
+    EXPECT_TRUE(e2e::Ana(form).RealTimeMarquee1()->isVisible());
+    EXPECT_EQ(e2e::Ana(form).RealTimeMarquee1()->height(), 40);
     EXPECT_TRUE(script.texts().isEmpty()) << script.texts().join(u'|').toStdString();
 }
 
@@ -155,13 +155,13 @@ TEST_F(DuyuruTest, BannerSizesFollowThePictures)
                 call.out.stream(c.ust);
             });
         });
-        EXPECT_EQ(form->Panel5->height(), c.panel) << c.alt.size();
-        EXPECT_EQ(form->RealTimeMarquee1->isVisible(), c.gorunur) << c.alt.size();
+        EXPECT_EQ(e2e::Ana(form).Panel5()->height(), c.panel) << c.alt.size();
+        EXPECT_EQ(e2e::Ana(form).RealTimeMarquee1()->isVisible(), c.gorunur) << c.alt.size();
         if (c.gorunur) {
-            EXPECT_EQ(form->RealTimeMarquee1->height(), c.marquee);
+            EXPECT_EQ(e2e::Ana(form).RealTimeMarquee1()->height(), c.marquee);
         }
-        EXPECT_EQ(form->RxGIFAnimator2->height(), c.serit) << c.alt.size();
-        EXPECT_EQ(form->kayanyazi->height(), 40);
+        EXPECT_EQ(e2e::Ana(form).RxGIFAnimator2()->height(), c.serit) << c.alt.size();
+        EXPECT_EQ(e2e::Ana(form).kayanyazi()->height(), 40);
     }
 }
 
@@ -169,26 +169,26 @@ TEST_F(DuyuruTest, AnnouncementsListOnEveryShowAndEachKindOfJump)
 {
     baslat();
     duyurulariGoster();
-    kit::Grid* g = form->duyuruSekmesi->cxGridduyuru;
-    ASSERT_EQ(form->duyuruSekmesi->duyurular.rowCount(), 6);
-    EXPECT_TRUE(form->duyuruSekmesi->duyurular.value(0, 0).toByteArray().startsWith("\xFF\xD8\xFF"));
+    kit::Grid* g = e2e::Ana(form).duyuruSekmesi()->cxGridduyuru;
+    ASSERT_EQ(e2e::Ana(form).duyuruSekmesi()->duyurular.rowCount(), 6);
+    EXPECT_TRUE(e2e::Ana(form).duyuruSekmesi()->duyurular.value(0, 0).toByteArray().startsWith("\xFF\xD8\xFF"));
     EXPECT_EQ(g->rowHeight(), 405);
     duyurulariGoster();
-    EXPECT_EQ(form->duyuruSekmesi->duyurular.rowCount(), 6) << "shown again, the list is not doubled";
+    EXPECT_EQ(e2e::Ana(form).duyuruSekmesi()->duyurular.rowCount(), 6) << "shown again, the list is not doubled";
 
     kartaTikla(0);
-    EXPECT_EQ(form->sPageControl1->currentWidget(), form->skampanyali);
+    EXPECT_EQ(e2e::Ana(form).sPageControl1()->currentWidget(), e2e::Ana(form).skampanyali());
     duyurulariGoster();
     kartaTikla(1);
-    EXPECT_EQ(form->sPageControl1->currentWidget(), form->syeniler);
+    EXPECT_EQ(e2e::Ana(form).sPageControl1()->currentWidget(), e2e::Ana(form).syeniler());
     duyurulariGoster();
     kartaTikla(4); // blank search text: nothing happens
-    EXPECT_EQ(form->sPageControl1->currentWidget(), form->sTabSheetduyuru);
+    EXPECT_EQ(e2e::Ana(form).sPageControl1()->currentWidget(), e2e::Ana(form).sTabSheetduyuru());
     kartaTikla(2);
     aramaBitsin();
-    EXPECT_EQ(form->araedit->text(), QStringLiteral("YAG FILTRESI"));
-    EXPECT_EQ(form->sPageControl1->currentWidget(), form->sstoklistesi);
-    EXPECT_GT(form->stokSekmesi->stok.rowCount(), 0);
+    EXPECT_EQ(e2e::Ana(form).araedit()->text(), QStringLiteral("YAG FILTRESI"));
+    EXPECT_EQ(e2e::Ana(form).sPageControl1()->currentWidget(), e2e::Ana(form).sstoklistesi());
+    EXPECT_GT(e2e::Ana(form).stokSekmesi()->stok.rowCount(), 0);
 }
 
 TEST_F(DuyuruTest, ACardWithoutAPictureOrWithABadOneKeepsItsRowAndJump)
@@ -207,16 +207,16 @@ TEST_F(DuyuruTest, ACardWithoutAPictureOrWithABadOneKeepsItsRowAndJump)
         });
     });
     duyurulariGoster();
-    ASSERT_EQ(form->duyuruSekmesi->duyurular.rowCount(), 2);
-    EXPECT_TRUE(form->duyuruSekmesi->duyurular.isNull(0, 0));
-    EXPECT_TRUE(form->duyuruSekmesi->duyurular.isNull(1, 0)) << "a picture that is not hexadecimal is left out";
+    ASSERT_EQ(e2e::Ana(form).duyuruSekmesi()->duyurular.rowCount(), 2);
+    EXPECT_TRUE(e2e::Ana(form).duyuruSekmesi()->duyurular.isNull(0, 0));
+    EXPECT_TRUE(e2e::Ana(form).duyuruSekmesi()->duyurular.isNull(1, 0)) << "a picture that is not hexadecimal is left out";
     kartaTikla(1);
-    EXPECT_EQ(form->sPageControl1->currentWidget(), form->syeniler);
+    EXPECT_EQ(e2e::Ana(form).sPageControl1()->currentWidget(), e2e::Ana(form).syeniler());
     duyurulariGoster();
     kartaTikla(0); // the marker after a blank is no marker: a search for the text as it is
     aramaBitsin();
-    EXPECT_EQ(form->araedit->text(), QStringLiteral(" #YENİ#"));
-    EXPECT_EQ(form->sPageControl1->currentWidget(), form->sstoklistesi);
+    EXPECT_EQ(e2e::Ana(form).araedit()->text(), QStringLiteral(" #YENİ#"));
+    EXPECT_EQ(e2e::Ana(form).sPageControl1()->currentWidget(), e2e::Ana(form).sstoklistesi());
 }
 
 TEST_F(DuyuruTest, AdvertisementsStepWithButtonsAndKeysAndAClickFollowsTheText)
@@ -247,8 +247,8 @@ TEST_F(DuyuruTest, AdvertisementsStepWithButtonsAndKeysAndAClickFollowsTheText)
     EXPECT_EQ(konumlar, (QStringList{QStringLiteral("1 / 3"), QStringLiteral("1 / 3"), QStringLiteral("2 / 3"),
                                      QStringLiteral("3 / 3"), QStringLiteral("3 / 3"), QStringLiteral("2 / 3 TRIGER SETI")}));
     aramaBitsin();
-    EXPECT_EQ(form->araedit->text(), QStringLiteral("TRIGER SETI"));
-    EXPECT_EQ(form->sPageControl1->currentWidget(), form->sstoklistesi);
+    EXPECT_EQ(e2e::Ana(form).araedit()->text(), QStringLiteral("TRIGER SETI"));
+    EXPECT_EQ(e2e::Ana(form).sPageControl1()->currentWidget(), e2e::Ana(form).sstoklistesi());
 }
 
 TEST_F(DuyuruTest, AnyOtherKeyClosesWithoutAJumpAndACampaignClickOpensTheTab)
@@ -263,21 +263,21 @@ TEST_F(DuyuruTest, AnyOtherKeyClosesWithoutAJumpAndACampaignClickOpensTheTab)
             sonuc = r.result();
         });
         EXPECT_EQ(sonuc, QDialog::Rejected) << key;
-        EXPECT_EQ(form->sPageControl1->currentWidget(), form->sstoklistesi) << key;
-        EXPECT_TRUE(form->araedit->text().isEmpty()) << key;
+        EXPECT_EQ(e2e::Ana(form).sPageControl1()->currentWidget(), e2e::Ana(form).sstoklistesi()) << key;
+        EXPECT_TRUE(e2e::Ana(form).araedit()->text().isEmpty()) << key;
     }
     script.reset();
     form.reset();
     server.reset();
     baslat({}, [](Tacilisreklam& r) { QTest::mouseClick(r.cxImage1, Qt::LeftButton); });
-    EXPECT_EQ(form->sPageControl1->currentWidget(), form->skampanyali);
+    EXPECT_EQ(e2e::Ana(form).sPageControl1()->currentWidget(), e2e::Ana(form).skampanyali());
 }
 
 TEST_F(DuyuruTest, NoAdvertisementsNoWindowAndACountOfZero)
 {
     baslat([](srv::Dispatcher& d) { d.handle("AcilisReklamAdet", [](srv::Call& c) { c.out.integer(0); }); });
     EXPECT_EQ(reklamlar, 0);
-    EXPECT_EQ(baslik(form->sTabSheetduyuru), QStringLiteral("0=Duyurular"));
+    EXPECT_EQ(baslik(e2e::Ana(form).sTabSheetduyuru()), QStringLiteral("0=Duyurular"));
 }
 
 TEST_F(DuyuruTest, ANewsLineLinkOpensThroughTheShell)
@@ -288,7 +288,7 @@ TEST_F(DuyuruTest, ANewsLineLinkOpensThroughTheShell)
         return true;
     });
     baslat();
-    TRealTimeMarquee* m = form->kayanyazi;
+    TRealTimeMarquee* m = e2e::Ana(form).kayanyazi();
     // Step the line until its link is on screen, then click in the middle of it.
     QPoint on;
     for (int i = 0; i < 20000 && on.isNull(); ++i) {

@@ -18,7 +18,7 @@
 #include "orders/bakiyesiparisler.h"
 #include "orders/oncekisekmesi.h"
 #include "remote/proxim.h"
-#include "session/girisformu.h"
+#include "app/girisformu.h"
 #include "store/store.h"
 
 #include <QAction>
@@ -189,7 +189,7 @@ protected:
         script.reset();
     }
 
-    QString baslik(QWidget* page) const { return form->sPageControl1->tabText(form->sPageControl1->indexOf(page)); }
+    QString baslik(QWidget* page) const { return e2e::Ana(form).sPageControl1()->tabText(e2e::Ana(form).sPageControl1()->indexOf(page)); }
     int sepetSatiri(int carino) { return db(QStringLiteral("SELECT COUNT(*) FROM SEPET WHERE CARINO = ?"), {carino}).toInt(); }
     QString cariAdi(int carino) { return db(QStringLiteral("SELECT CARIADI FROM CARI WHERE CARINO = ?"), {carino}).toString(); }
     QString cariKod(int carino) { return db(QStringLiteral("SELECT CARIKOD FROM CARI WHERE CARINO = ?"), {carino}).toString(); }
@@ -218,20 +218,20 @@ TEST_F(SecimTest, ARepresentativeChoosesADealerThenAnother)
     for (const QString& s : secimSayilari.mid(1))
         EXPECT_FALSE(s.isEmpty());
 
-    EXPECT_EQ(form->sbilgi.FCARINO, ilk);
-    EXPECT_EQ(form->sbilgi.FSirano, repUser) << "the representative stays who he is";
+    EXPECT_EQ(form->oturum().sbilgi.FCARINO, ilk);
+    EXPECT_EQ(form->oturum().sbilgi.FSirano, repUser) << "the representative stays who he is";
     form->AnaBilgiAl();
-    ASSERT_TRUE(e2e::waitUntil([&] { return form->cariadilbl->text().contains(cariAdi(ilk)); }));
-    EXPECT_EQ(form->cariadilbl->text(), cariKod(ilk) + QStringLiteral(" - ") + cariAdi(ilk));
-    EXPECT_TRUE(form->musteritus->isVisibleTo(form.get()));
-    EXPECT_TRUE(form->R1->isVisible());
+    ASSERT_TRUE(e2e::waitUntil([&] { return e2e::Ana(form).cariadilbl()->text().contains(cariAdi(ilk)); }));
+    EXPECT_EQ(e2e::Ana(form).cariadilbl()->text(), cariKod(ilk) + QStringLiteral(" - ") + cariAdi(ilk));
+    EXPECT_TRUE(e2e::Ana(form).musteritus()->isVisibleTo(form.get()));
+    EXPECT_TRUE(e2e::Ana(form).R1()->isVisible());
 
     // The basket is the chosen dealer's.
     form->resize(1366, 768);
     form->show();
-    form->sPageControl1->setCurrentWidget(form->ssepet);
-    ASSERT_TRUE(e2e::waitUntil([&] { return !SekmeYukleniyor(form->sepetSekmesi->cxGrid2); }));
-    EXPECT_EQ(form->sepetSekmesi->sepet.rowCount(), sepetSatiri(ilk));
+    e2e::Ana(form).sPageControl1()->setCurrentWidget(e2e::Ana(form).ssepet());
+    ASSERT_TRUE(e2e::waitUntil([&] { return !SekmeYukleniyor(e2e::Ana(form).sepetSekmesi()->cxGrid2); }));
+    EXPECT_EQ(e2e::Ana(form).sepetSekmesi()->sepet.rowCount(), sepetSatiri(ilk));
 
     // "Başka Cari Seç": a search typed with a dotless ı and blanks, Enter, then "Seç" on the other dealer.
     QString arama = QLocale(QLocale::Turkish).toLower(cariAdi(ikinci).section(u' ', 0, 0));
@@ -246,22 +246,22 @@ TEST_F(SecimTest, ARepresentativeChoosesADealerThenAnother)
         EXPECT_TRUE(s.bakiye->text().contains(u','));
         s.Button1->click();
     });
-    form->musteritus->click();
+    e2e::Ana(form).musteritus()->click();
     EXPECT_EQ(script.ends, 0);
-    EXPECT_EQ(form->sbilgi.FCARINO, ikinci);
-    EXPECT_EQ(form->sbilgi.Fcarikod, cariKod(ikinci));
-    EXPECT_EQ(form->cariadilbl->text(), cariKod(ikinci) + QStringLiteral(" - ") + cariAdi(ikinci));
-    EXPECT_EQ(form->sepetSekmesi->sepet.rowCount(), sepetSatiri(ikinci));
-    EXPECT_EQ(form->sPageControl1->currentWidget(), form->sstoklistesi);
-    EXPECT_EQ(baslik(form->sstoklistesi), QStringLiteral("0=Stok Listesi"));
-    EXPECT_EQ(form->stokSekmesi->stok.rowCount(), 0);
+    EXPECT_EQ(form->oturum().sbilgi.FCARINO, ikinci);
+    EXPECT_EQ(form->oturum().sbilgi.Fcarikod, cariKod(ikinci));
+    EXPECT_EQ(e2e::Ana(form).cariadilbl()->text(), cariKod(ikinci) + QStringLiteral(" - ") + cariAdi(ikinci));
+    EXPECT_EQ(e2e::Ana(form).sepetSekmesi()->sepet.rowCount(), sepetSatiri(ikinci));
+    EXPECT_EQ(e2e::Ana(form).sPageControl1()->currentWidget(), e2e::Ana(form).sstoklistesi());
+    EXPECT_EQ(baslik(e2e::Ana(form).sstoklistesi()), QStringLiteral("0=Stok Listesi"));
+    EXPECT_EQ(e2e::Ana(form).stokSekmesi()->stok.rowCount(), 0);
 
     // Closing the selection with its close box keeps the dealer; the header still names it.
     script.on<Tseccari>([](Tseccari& s) { s.reject(); });
-    form->musteritus->click();
+    e2e::Ana(form).musteritus()->click();
     EXPECT_EQ(script.ends, 0);
-    EXPECT_EQ(form->sbilgi.FCARINO, ikinci);
-    EXPECT_TRUE(form->cariadilbl->text().contains(cariAdi(ikinci)));
+    EXPECT_EQ(form->oturum().sbilgi.FCARINO, ikinci);
+    EXPECT_TRUE(e2e::Ana(form).cariadilbl()->text().contains(cariAdi(ikinci)));
 }
 
 TEST_F(SecimTest, WhatWasOnItsWayForTheFormerDealerShowsNothingUnderTheNewOne)
@@ -270,7 +270,7 @@ TEST_F(SecimTest, WhatWasOnItsWayForTheFormerDealerShowsNothingUnderTheNewOne)
     girisYap(dealers().front());
     ASSERT_EQ(script.ends, 0);
     const auto uyari = [&](int carino) {
-        std::unique_ptr<kit::Connection> k = form->bagc->clone();
+        std::unique_ptr<kit::Connection> k = form->oturum().bagc->clone();
         k->open();
         TServerMethods1Client proxy(*k);
         return proxy.CariVadeGunGecmismiBul(carino);
@@ -300,19 +300,19 @@ TEST_F(SecimTest, WhatWasOnItsWayForTheFormerDealerShowsNothingUnderTheNewOne)
     ASSERT_EQ(script.ends, 0);
     form->resize(1366, 768);
     form->show();
-    QPointer<QThread> uyariKontrolu = CariBakiyeUyariBak(*form);
-    form->sPageControl1->setCurrentWidget(form->sonceki);
+    QPointer<QThread> uyariKontrolu = CariBakiyeUyariBak(form->oturum(), e2e::Ana(form).sepetSekmesi()->lbluyarbakiye);
+    e2e::Ana(form).sPageControl1()->setCurrentWidget(e2e::Ana(form).sonceki());
     ASSERT_TRUE(e2e::waitUntil([&] { return tutucu.tutulan() == 3; }));
     script.on<Tseccari>([&](Tseccari& s) {
         s.sBitBtn2->click();
         ASSERT_TRUE(odakla(s, ikinci));
         s.Button1->click();
     });
-    form->musteritus->click();
-    ASSERT_EQ(form->sbilgi.FCARINO, ikinci);
+    e2e::Ana(form).musteritus()->click();
+    ASSERT_EQ(form->oturum().sbilgi.FCARINO, ikinci);
     // Back on the previous orders while the first dealer's are still coming.
-    form->sPageControl1->setCurrentWidget(form->sonceki);
-    OncekiSekmesi& o = *form->oncekiSekmesi;
+    e2e::Ana(form).sPageControl1()->setCurrentWidget(e2e::Ana(form).sonceki());
+    OncekiSekmesi& o = *e2e::Ana(form).oncekiSekmesi();
     ASSERT_TRUE(SekmeYukleniyor(o.cxGrid3));
     tutucu.birak();
     ASSERT_TRUE(e2e::waitUntil([&] { return form->baslangicBitti && !uyariKontrolu && !SekmeYukleniyor(o.cxGrid3); }));
@@ -321,20 +321,20 @@ TEST_F(SecimTest, WhatWasOnItsWayForTheFormerDealerShowsNothingUnderTheNewOne)
     EXPECT_EQ(o.cxGrid3->rowCount(), siparisler(ikinci));
     for (int r = 0; r < o.ONCEKILER.rowCount(); ++r)
         EXPECT_EQ(o.ONCEKILER.value(r, o.ONCEKILER.fieldIndex(QStringLiteral("CARINO"))).toInt(), ikinci) << r;
-    EXPECT_EQ(baslik(form->ssepet), QStringLiteral("0=Sepet")) << "the second dealer's basket, not the first's count";
+    EXPECT_EQ(baslik(e2e::Ana(form).ssepet()), QStringLiteral("0=Sepet")) << "the second dealer's basket, not the first's count";
     // The first dealer's counts were dropped; the second's are asked for after the choice.
     const int acik = db(QStringLiteral("SELECT COUNT(*) FROM SIPARISSATIR L JOIN SIPARIS O ON O.IDNO = L.IDNO "
                                        "WHERE O.CARINO = ? AND L.KALAN > 0"),
                         {ikinci})
                          .toInt();
-    EXPECT_TRUE(e2e::waitUntil([&] { return baslik(form->sTabbakiyeler) == QStringLiteral("%1=Bakiyeler").arg(acik); }))
-        << baslik(form->sTabbakiyeler).toStdString();
-    SepetSekmesi& sp = *form->sepetSekmesi;
+    EXPECT_TRUE(e2e::waitUntil([&] { return baslik(e2e::Ana(form).sTabbakiyeler()) == QStringLiteral("%1=Bakiyeler").arg(acik); }))
+        << baslik(e2e::Ana(form).sTabbakiyeler()).toStdString();
+    SepetSekmesi& sp = *e2e::Ana(form).sepetSekmesi();
     EXPECT_NE(sp.lbluyarbakiye->text(), ilkUyari);
     EXPECT_TRUE(sp.lbluyarbakiye->text().isEmpty());
 
     // The basket tab then asks for the second dealer's warning.
-    form->sPageControl1->setCurrentWidget(form->ssepet);
+    e2e::Ana(form).sPageControl1()->setCurrentWidget(e2e::Ana(form).ssepet());
     ASSERT_TRUE(e2e::waitUntil([&] { return !SekmeYukleniyor(sp.cxGrid2) && sp.lbluyarbakiye->text() == ikinciUyari; }));
     EXPECT_EQ(sp.sepet.rowCount(), 0);
     EXPECT_TRUE(script.texts().isEmpty()) << script.texts().join(u'|').toStdString();
@@ -344,14 +344,14 @@ TEST_F(SecimTest, VazgecEndsTheProgramAtSignInAndLater)
 {
     girisYap(0);
     EXPECT_GE(script.ends, 1) << "leaving the selection after sign-in";
-    EXPECT_EQ(form->sbilgi.FCARINO, db(QStringLiteral("SELECT CARINO FROM KULLANICI WHERE SIRANO = ?"), {repUser}).toInt())
+    EXPECT_EQ(form->oturum().sbilgi.FCARINO, db(QStringLiteral("SELECT CARINO FROM KULLANICI WHERE SIRANO = ?"), {repUser}).toInt())
         << "no dealer was chosen";
 
     script.ends = 0;
     girisYap(dealers().front());
     ASSERT_EQ(script.ends, 0);
     script.on<Tseccari>([](Tseccari& s) { s.Button2->click(); });
-    form->musteritus->click();
+    e2e::Ana(form).musteritus()->click();
     EXPECT_EQ(script.ends, 1) << "leaving the selection opened from \"Başka Cari Seç\"";
 }
 
@@ -365,7 +365,7 @@ TEST_F(SecimTest, BakiyeleriniGosterOpensTheFocusedDealersBalances)
     for (int carino : his) {
         const int n = db(QStringLiteral("SELECT COUNT(*) FROM SIPARISSATIR L JOIN SIPARIS O ON O.IDNO = L.IDNO "
                                         "WHERE O.CARINO = ? AND L.KALAN > 0"), {carino}).toInt();
-        if (carino != form->sbilgi.FCARINO && n > acik) {
+        if (carino != form->oturum().sbilgi.FCARINO && n > acik) {
             hedef = carino;
             acik = n;
         }
@@ -384,10 +384,10 @@ TEST_F(SecimTest, BakiyeleriniGosterOpensTheFocusedDealersBalances)
         s.B1->trigger();
         s.reject();
     });
-    form->musteritus->click();
+    e2e::Ana(form).musteritus()->click();
     EXPECT_EQ(satirlar, acik) << "the focused dealer's open lines, not the session's dealer's";
     EXPECT_TRUE(fiyat) << "account type 2 may change a balance's price";
-    EXPECT_NE(form->sbilgi.FCARINO, hedef) << "looking at balances does not change the dealer";
+    EXPECT_NE(form->oturum().sbilgi.FCARINO, hedef) << "looking at balances does not change the dealer";
     EXPECT_TRUE(script.texts().isEmpty()) << script.texts().join(u'|').toStdString();
 }
 
@@ -422,7 +422,7 @@ TEST_F(SecimTest, TheReportsWindowShowsBothTabsGrouped)
         EXPECT_FALSE(r.cxGrid2->footerText(QStringLiteral("TUTAR")).isEmpty());
         r.reject();
     });
-    form->R1->trigger();
+    e2e::Ana(form).R1()->trigger();
     const int beklenen = db(QStringLiteral("SELECT COUNT(*) FROM SIPARIS O JOIN CARI C ON C.CARINO = O.CARINO "
                                            "WHERE (C.SATICINO = ? OR C.CARINO = ?) AND O.TARIH >= ?"),
                             {rep, db(QStringLiteral("SELECT CARINO FROM KULLANICI WHERE SIRANO = ?"), {repUser}),
@@ -486,7 +486,7 @@ TEST_F(SecimTest, EachPdfReportIsSavedAndOpened)
         }
         s.reject();
     });
-    form->musteritus->click();
+    e2e::Ana(form).musteritus()->click();
     EXPECT_TRUE(script.texts().isEmpty()) << script.texts().join(u'|').toStdString();
 }
 

@@ -1,5 +1,5 @@
 // The sign-in dialog.
-#include "session/girisformu.h"
+#include "app/girisformu.h"
 
 #include "account/seccari.h"
 

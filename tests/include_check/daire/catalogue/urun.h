@@ -1,0 +1,3 @@
+// A circle of three folders, which include-check must refuse.
+#pragma once
+#include "basket/sepet.h"
