@@ -10,7 +10,7 @@
 #include "kit/ui/modal.h"
 #include "kit/ui/shell.h"
 #include "kit/ui/style.h"
-#include "remote/proxim.h"
+#include "session/cagri.h"
 #include "session/kimlik.h"
 
 #include <QDir>
@@ -107,12 +107,11 @@ void Tayrinti_tahsilat::belgeyazClick()
     const QString dosya = DekontDosyasi(klasor, sirano);
     // An older receipt goes first, so a failed fetch cannot leave it looking like the new one.
     QFile::remove(dosya);
-    con->open(); // one attempt; a failure reaches the default error display
     {
-        TServerMethods1Client proxy(*con);
+        Cagri cagri(*con, Acilis::TekDeneme); // a failed open reaches the default error display
         try {
             qint64 boy = 0;
-            QIODevice* akis = proxy.SAnalPosPdfVer(sirano, boy);
+            QIODevice* akis = cagri->SAnalPosPdfVer(sirano, boy);
             if (akis && boy != 0) {
                 akis->seek(0);
                 QByteArray tampon;
@@ -135,7 +134,6 @@ void Tayrinti_tahsilat::belgeyazClick()
             // A failing receipt call leaves no file and says nothing.
         }
     }
-    con->close();
     if (QFile::exists(dosya))
         kit::shellExecute(dosya);
 }

@@ -5,7 +5,7 @@
 #include "kit/net/connection.h"
 #include "kit/ui/shell.h"
 #include "remote/beklesinu.h"
-#include "remote/proxim.h"
+#include "session/cagri.h"
 #include "session/kimlik.h"
 #include "app/oturum.h"
 #include "session/utils.h"
@@ -67,15 +67,14 @@ QThread* CariBakiyeUyariBak(Oturum& oturum, QLabel* etiket)
     QThread* is = QThread::create([kopya, carino, nesil, kapsam, simdiki, hedef] {
         const kit::ActionScope::Enter icinde(kapsam);
         QString AL;
-        if (!BaglantiAc(*kopya, 0))
-            return;
         try {
-            TServerMethods1Client proxy(*kopya);
-            AL = proxy.CariVadeGunGecmismiBul(carino);
+            Cagri cagri(*kopya, Acilis::Sessiz);
+            if (!cagri)
+                return;
+            AL = cagri->CariVadeGunGecmismiBul(carino);
         } catch (const std::exception&) {
             AL.clear();
         }
-        kopya->close();
         Senkronize([simdiki, hedef, nesil, AL] {
             // The warning of the dealer worked for before is dropped. Nothing is asked again here:
             // choosing another dealer leaves the basket tab, and showing it again asks for the
@@ -94,15 +93,13 @@ QString CariDurumAl(Oturum& oturum)
 {
     QString durum;
     std::unique_ptr<kit::Connection> kopya = oturum.bagc->clone();
-    if (!BaglantiAc(*kopya, 0))
-        return durum;
     try {
-        TServerMethods1Client proxy(*kopya);
-        durum = proxy.CariDurumVer(oturum.sbilgi.FCARINO);
+        Cagri cagri(*kopya, Acilis::Sessiz);
+        if (cagri)
+            durum = cagri->CariDurumVer(oturum.sbilgi.FCARINO);
     } catch (const std::exception&) {
         durum.clear();
     }
-    kopya->close();
     return durum;
 }
 

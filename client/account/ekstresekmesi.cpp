@@ -12,9 +12,8 @@
 #include "kit/net/connection.h"
 #include "kit/ui/modal.h"
 #include "kit/ui/style.h"
-#include "remote/proxim.h"
 #include "app/oturum.h"
-#include "session/utils.h"
+#include "session/cagri.h"
 
 #include <QAction>
 #include <QMenu>
@@ -30,12 +29,6 @@ constexpr SutunTanimi kSutunlar[] = {
     {"IDNO", nullptr, 1, false, false},   {"ACIKLAMA", "Açıklama", 3, true, true},
 };
 static_assert(sonuc::kEkstre.kapsar(kSutunlar), "every column of the grid is a column of the answer");
-
-// Closes the main connection when a call is done, also when it threw.
-struct Kapanis {
-    kit::Connection& baglanti;
-    ~Kapanis() { baglanti.close(); }
-};
 
 } // namespace
 
@@ -98,21 +91,19 @@ void EkstreSekmesi::sccariekstreShow()
 
 bool EkstreSekmesi::CariEkstreAl(kit::Connection& baglanti, int carino)
 {
-    if (!BaglantiAc(baglanti, 0))
-        return true;
     try {
-        TServerMethods1Client proxy(baglanti);
-        kit::Reader* r = proxy.CariEkstreVer(carino);
+        Cagri cagri(baglanti, Acilis::Sessiz);
+        if (!cagri)
+            return true;
+        kit::Reader* r = cagri->CariEkstreVer(carino);
         EKSTRE.disableControls();
         EKSTRE.loadReader(r->table());
         EKSTRE.enableControls();
-        baglanti.close();
         return false;
     } catch (const std::exception&) {
         // Told as a connection failure, as every failed load of the statement.
         if (EKSTRE.controlsDisabled())
             EKSTRE.enableControls();
-        baglanti.close();
         return true;
     }
 }
@@ -142,31 +133,25 @@ void EkstreSekmesi::FaturaGoster(int idno)
 
 bool EkstreSekmesi::FaturaAl(kit::Table& hedef, int idno)
 {
-    if (!BaglantiAc(*oturum.bagc, 1))
+    Cagri cagri(*oturum.bagc, Acilis::SonMesajli);
+    if (!cagri)
         return false;
-    {
-        const Kapanis kapanis{*oturum.bagc};
-        TServerMethods1Client proxy(*oturum.bagc);
-        kit::Reader* r = proxy.FaturaGetir(oturum.sbilgi.FCARINO, idno);
-        hedef.disableControls();
-        hedef.loadReader(r->table());
-        hedef.enableControls();
-    }
+    kit::Reader* r = cagri->FaturaGetir(oturum.sbilgi.FCARINO, idno);
+    hedef.disableControls();
+    hedef.loadReader(r->table());
+    hedef.enableControls();
     return true;
 }
 
 bool EkstreSekmesi::FaturaAltAl(kit::Table& hedef, int idno)
 {
-    if (!BaglantiAc(*oturum.bagc, 1))
+    Cagri cagri(*oturum.bagc, Acilis::SonMesajli);
+    if (!cagri)
         return false;
-    {
-        const Kapanis kapanis{*oturum.bagc};
-        TServerMethods1Client proxy(*oturum.bagc);
-        kit::Reader* r = proxy.FaturaAltGetir(idno);
-        hedef.disableControls();
-        hedef.loadReader(r->table());
-        hedef.enableControls();
-    }
+    kit::Reader* r = cagri->FaturaAltGetir(idno);
+    hedef.disableControls();
+    hedef.loadReader(r->table());
+    hedef.enableControls();
     return true;
 }
 
@@ -184,15 +169,12 @@ void EkstreSekmesi::TahsilatGoster(int idno)
 
 void EkstreSekmesi::TahsilatAl(kit::Table& hedef, int idno, int& sirano)
 {
-    if (!BaglantiAc(*oturum.bagc, 1))
+    Cagri cagri(*oturum.bagc, Acilis::SonMesajli);
+    if (!cagri)
         return; // the window opens empty, without "PDF Al"
-    {
-        const Kapanis kapanis{*oturum.bagc};
-        TServerMethods1Client proxy(*oturum.bagc);
-        kit::Reader* r = proxy.Tahsilat(idno);
-        sirano = proxy.SanalposSiranoVer(idno);
-        hedef.disableControls();
-        hedef.loadReader(r->table());
-        hedef.enableControls();
-    }
+    kit::Reader* r = cagri->Tahsilat(idno);
+    sirano = cagri->SanalposSiranoVer(idno);
+    hedef.disableControls();
+    hedef.loadReader(r->table());
+    hedef.enableControls();
 }

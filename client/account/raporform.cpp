@@ -9,8 +9,7 @@
 #include "kit/net/reader.h"
 #include "kit/ui/modal.h"
 #include "kit/ui/style.h"
-#include "remote/proxim.h"
-#include "session/utils.h"
+#include "session/cagri.h"
 
 #include <QDateEdit>
 #include <QHBoxLayout>
@@ -182,31 +181,28 @@ void Traporform::Button1Click()
 
 void Traporform::AlinanSiparisleriGetir()
 {
-    bag->close();
-    if (!BaglantiAc(*bag, 0))
-        return;
     {
-        TServerMethods1Client proxy(*bag);
-        kit::Reader* r = proxy.RaporAlinanSiparisler(kopya(*sbilgi), wire::toDayCount(tarih1->date()),
-                                                     wire::toDayCount(tarih2->date()));
+        Cagri cagri(*bag, Acilis::Sessiz);
+        if (!cagri)
+            return;
+        kit::Reader* r = cagri->RaporAlinanSiparisler(kopya(*sbilgi), wire::toDayCount(tarih1->date()),
+                                                      wire::toDayCount(tarih2->date()));
         bildirilenleYukle(siparis, kSiparisAlanlari, r->table());
     }
     cxGrid1->collapseAll();
     cxGrid1->autoWidth();
     // Again once the rows have settled the scroll bar, which takes from the width.
     QTimer::singleShot(0, cxGrid1, [g = cxGrid1] { g->autoWidth(); });
-    bag->close();
 }
 
 void Traporform::SatilanStoklariGetir()
 {
-    bag->close();
-    if (!BaglantiAc(*bag, 0))
-        return;
     {
-        TServerMethods1Client proxy(*bag);
-        kit::Reader* r = proxy.RaporEnCokSatilanStoklar(kopya(*sbilgi), wire::toDayCount(tarih1->date()),
-                                                        wire::toDayCount(tarih2->date()));
+        Cagri cagri(*bag, Acilis::Sessiz);
+        if (!cagri)
+            return;
+        kit::Reader* r = cagri->RaporEnCokSatilanStoklar(kopya(*sbilgi), wire::toDayCount(tarih1->date()),
+                                                         wire::toDayCount(tarih2->date()));
         bildirilenleYukle(stok, kStokAlanlari, r->table());
         stok.first();
     }
@@ -214,5 +210,4 @@ void Traporform::SatilanStoklariGetir()
     cxGrid2->autoWidth();
     // Again once the rows have settled the scroll bar, which takes from the width.
     QTimer::singleShot(0, cxGrid2, [g = cxGrid2] { g->autoWidth(); });
-    bag->close();
 }

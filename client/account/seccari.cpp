@@ -16,7 +16,7 @@
 #include "kit/ui/style.h"
 #include "kit/ui/widgets.h"
 #include "orders/bakiyesiparisler.h"
-#include "remote/proxim.h"
+#include "session/cagri.h"
 #include "session/hesapnesli.h"
 #include "session/kimlik.h"
 #include "session/utils.h"
@@ -301,27 +301,23 @@ bool Tseccari::NEdit1KeyDown(int key)
 
 void Tseccari::SepetSayisiYaz()
 {
-    bag->open();
     int sayi = 0;
     {
-        TServerMethods1Client proxy(*bag);
-        sayi = proxy.SepetSayisi(kopya(*bilgim));
+        Cagri cagri(*bag, Acilis::TekDeneme);
+        sayi = cagri->SepetSayisi(kopya(*bilgim));
     }
     sepettus->setText(sayi < 1 ? QString() : QString::number(sayi));
-    bag->close();
 }
 
 void Tseccari::TusSonuclari()
 {
-    bag->open();
     TTusSonuclari t;
     {
-        TServerMethods1Client proxy(*bag);
-        const TTusSonuclari* cevap = proxy.TusSonuclariVer(kopya(*bilgim));
+        Cagri cagri(*bag, Acilis::TekDeneme);
+        const TTusSonuclari* cevap = cagri->TusSonuclariVer(kopya(*bilgim));
         if (cevap)
             t.Kopyala(*cevap);
     }
-    bag->close();
     alinditus->setText(QString::number(t.FAlindi));
     onaylanditus->setText(QString::number(t.FOnaylandi));
     goruldutus->setText(QString::number(t.FGoruldu));
@@ -343,13 +339,9 @@ void Tseccari::listeyiYukle(kit::Reader* r)
 
 void Tseccari::CariListele()
 {
-    bag->open();
     const QString aranan = IDuzelt(NEdit1->text()).trimmed();
-    {
-        TServerMethods1Client proxy(*bag);
-        listeyiYukle(proxy.CariAra(kopya(*bilgim), aranan));
-    }
-    bag->close();
+    Cagri cagri(*bag, Acilis::TekDeneme);
+    listeyiYukle(cagri->CariAra(kopya(*bilgim), aranan));
 }
 
 void Tseccari::sBitBtn2Click()
@@ -362,12 +354,10 @@ void Tseccari::sBitBtn2Click()
 
 void Tseccari::DurumaGoreListele(int n)
 {
-    bag->open();
     {
-        TServerMethods1Client proxy(*bag);
-        listeyiYukle(proxy.CariSepetVer(kopya(*bilgim), n));
+        Cagri cagri(*bag, Acilis::TekDeneme);
+        listeyiYukle(cagri->CariSepetVer(kopya(*bilgim), n));
     }
-    bag->close();
     if (n == 1) {
         NEdit1->selectAll();
         NEdit1->setFocus();
@@ -469,15 +459,14 @@ void Tseccari::RaporGoster(int raporno, int carino, const QDate& tarih1, const Q
     const QString dosya = RaporDosyasi(raporno, carino);
     if (QFile::exists(dosya))
         QFile::remove(dosya);
-    bag->open();
+    QByteArray veri;
+    qint64 boy = 0;
     {
-        TServerMethods1Client proxy(*bag);
-        QByteArray veri;
-        qint64 boy = 0;
+        Cagri cagri(*bag, Acilis::TekDeneme);
         // A failed call, an empty report or a short read leave no file, and nothing is said.
         try {
-            QIODevice* akis = proxy.RaporGetir(raporno, raporno, bilgim->FSirano, carino, saticiadi,
-                                               wire::toDayCount(tarih1), wire::toDayCount(tarih2), boy);
+            QIODevice* akis = cagri->RaporGetir(raporno, raporno, bilgim->FSirano, carino, saticiadi,
+                                                wire::toDayCount(tarih1), wire::toDayCount(tarih2), boy);
             if (akis && boy != 0) {
                 akis->seek(0);
                 char parca[1024];
@@ -492,20 +481,18 @@ void Tseccari::RaporGoster(int raporno, int carino, const QDate& tarih1, const Q
         } catch (const std::exception&) {
             veri.clear();
         }
-        if (boy != 0 && veri.size() == boy) {
-            QDir().mkpath(QFileInfo(dosya).absolutePath());
-            QFile f(dosya);
-            if (!f.open(QIODevice::WriteOnly) || f.write(veri) != veri.size()) {
-                f.close();
-                QFile::remove(dosya);
-                bag->close();
-                MesajVer(QStringLiteral("Rapor dosyası kaydedilemedi: %1").arg(QDir::toNativeSeparators(dosya)), mtError,
-                         mbOKOnly, mbOK, this);
-                return;
-            }
+    }
+    if (boy != 0 && veri.size() == boy) {
+        QDir().mkpath(QFileInfo(dosya).absolutePath());
+        QFile f(dosya);
+        if (!f.open(QIODevice::WriteOnly) || f.write(veri) != veri.size()) {
+            f.close();
+            QFile::remove(dosya);
+            MesajVer(QStringLiteral("Rapor dosyası kaydedilemedi: %1").arg(QDir::toNativeSeparators(dosya)), mtError,
+                     mbOKOnly, mbOK, this);
+            return;
         }
     }
-    bag->close();
     if (QFile::exists(dosya))
         kit::shellExecute(dosya);
 }

@@ -10,7 +10,7 @@
 #include "kit/ui/style.h"
 #include "kit/ui/widgets.h"
 #include "remote/beklesinu.h"
-#include "remote/proxim.h"
+#include "session/cagri.h"
 #include "requests/dosyaindiru.h"
 #include "requests/formistekyeniu.h"
 #include "session/kimlik.h"
@@ -257,11 +257,11 @@ bool Tgirisform::GirisBilgisiAl(const QString& kullanici, const QString& parola)
     std::unique_ptr<kit::Connection> kopya = bagim->clone();
     kopya->setSessionKey(QString());
     kopya->setCredentials(kullanici, parola);
-    if (!BaglantiAc(*kopya, 0))
-        return false;
     try {
-        TServerMethods1Client proxy(*kopya);
-        const TSonucBilgisi* cevap = proxy.BuyukGetir(idsi);
+        Cagri cagri(*kopya, Acilis::Sessiz);
+        if (!cagri)
+            return false;
+        const TSonucBilgisi* cevap = cagri->BuyukGetir(idsi);
         if (!cevap)
             return false; // no record: the sign-in cannot go on
         Bilgim->Kopyala(*cevap);
@@ -274,7 +274,6 @@ bool Tgirisform::GirisBilgisiAl(const QString& kullanici, const QString& parola)
     } catch (const std::exception&) {
         return false;
     }
-    kopya->close();
     KimlikDoldur(*Bilgim, ayar_.kimlik());
     Bilgim->setDisip(DisIpAl());
     return true;

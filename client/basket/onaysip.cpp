@@ -5,7 +5,7 @@
 #include "kit/ui/modal.h"
 #include "kit/ui/radiogroup.h"
 #include "kit/ui/style.h"
-#include "remote/proxim.h"
+#include "session/cagri.h"
 #include "session/utils.h"
 
 #include <QComboBox>
@@ -135,23 +135,17 @@ std::unique_ptr<TONAYSIP> TONAYSIP::Ac(QWidget* AOwner, kit::Connection& _c, con
 void TONAYSIP::TeslimKargoDoldur()
 {
     std::unique_ptr<kit::Connection> kopya = bagc.clone();
-    if (!BaglantiAc(*kopya, 1))
+    Cagri cagri(*kopya, Acilis::SonMesajli);
+    if (!cagri)
         return;
     auto doldur = [](kit::RadioGroup* grup, kit::Reader* r) {
         grup->clear();
         while (r->next())
             grup->addItem(r->cell(1).toText(), int(r->cell(0).toInt()));
     };
-    {
-        TServerMethods1Client proxy(*kopya);
-        doldur(teslimbox, proxy.TeslimVer());
-    }
+    doldur(teslimbox, cagri->TeslimVer());
     teslimbox->setItemIndex(1); // the second kind, clamped
-    {
-        TServerMethods1Client proxy(*kopya);
-        doldur(boxkargo, proxy.KargoVer());
-    }
-    kopya->close();
+    doldur(boxkargo, cagri->KargoVer());
 }
 
 void TONAYSIP::boxkargoClick()
@@ -163,13 +157,12 @@ void TONAYSIP::boxkargoClick()
 
 void TONAYSIP::KargolariDoldur(int gn)
 {
-    if (!BaglantiAc(bagc, 1))
-        return;
     {
-        TServerMethods1Client proxy(bagc);
-        kargo.loadReader(proxy.KargolarVer(gn)->table());
+        Cagri cagri(bagc, Acilis::SonMesajli);
+        if (!cagri)
+            return;
+        kargo.loadReader(cagri->KargolarVer(gn)->table());
     }
-    bagc.close();
     const QSignalBlocker sessiz(kargocombo); // the company is chosen below, once
     kargocombo->clear();
     kargocombo->addItem(QStringLiteral(" "));

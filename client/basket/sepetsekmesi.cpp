@@ -15,7 +15,7 @@
 #include "kit/ui/busyindicator.h"
 #include "kit/ui/modal.h"
 #include "kit/ui/style.h"
-#include "remote/proxim.h"
+#include "session/cagri.h"
 #include "app/oturum.h"
 #include "session/utils.h"
 
@@ -262,16 +262,13 @@ void SepetSekmesi::ssepetShow()
 
 bool SepetSekmesi::SepetYukle(kit::Connection& baglanti, int carino)
 {
-    if (!BaglantiAc(baglanti, 1))
+    Cagri cagri(baglanti, Acilis::SonMesajli);
+    if (!cagri)
         return false;
-    TServerMethods1Client proxy(baglanti);
-    wire::Table t = proxy.SepetVer2(carino);
-    {
-        const kit::ControlsDisabled sessiz(sepet);
-        sepet.loadPacket(t);
-        kit::SayiBicimle(sepet);
-    }
-    baglanti.close();
+    wire::Table t = cagri->SepetVer2(carino);
+    const kit::ControlsDisabled sessiz(sepet);
+    sepet.loadPacket(t);
+    kit::SayiBicimle(sepet);
     return true;
 }
 
@@ -305,15 +302,14 @@ void SepetSekmesi::SepetToplamlariYaz()
 bool SepetSekmesi::SecimKaydet(int sirano, int secim)
 {
     std::unique_ptr<kit::Connection> kopya = oturum.bagc->clone();
-    if (!BaglantiAc(*kopya, 1))
-        return false;
     try {
-        TServerMethods1Client proxy(*kopya);
-        proxy.SepetSecimGuncelle(sirano, secim);
+        Cagri cagri(*kopya, Acilis::SonMesajli);
+        if (!cagri)
+            return false;
+        cagri->SepetSecimGuncelle(sirano, secim);
     } catch (const std::exception&) {
         return false; // the next reload shows the server's flag
     }
-    kopya->close();
     return true;
 }
 
@@ -374,17 +370,16 @@ void SepetSekmesi::SatrSil1Click()
         return;
     if (MesajVer(QStringLiteral("Satırı silmek istiyor musunuz "), mtConfirmation, mbYesNo, mbNo, window()) != mrYes)
         return;
-    if (!BaglantiAc(*oturum.bagc, 1))
-        return;
-    const QString aciklama = sepet.fieldByName(QStringLiteral("BARKOD")).asString() + QLatin1Char('-') +
-                             sepet.fieldByName(QStringLiteral("STOKADI")).asString();
     {
-        TServerMethods1Client proxy(*oturum.bagc);
+        Cagri cagri(*oturum.bagc, Acilis::SonMesajli);
+        if (!cagri)
+            return;
+        const QString aciklama = sepet.fieldByName(QStringLiteral("BARKOD")).asString() + QLatin1Char('-') +
+                                 sepet.fieldByName(QStringLiteral("STOKADI")).asString();
         auto bilgi = std::make_unique<TSonucBilgisi>();
         bilgi->Kopyala(oturum.sbilgi);
-        proxy.SepetSatirSil(std::move(bilgi), sirano, aciklama);
+        cagri->SepetSatirSil(std::move(bilgi), sirano, aciklama);
     }
-    oturum.bagc->close();
     SepetAl();
     MesajVer(QStringLiteral("Satır silindi !"), mtInformation, mbOKOnly, mbOK, window());
 }
@@ -397,14 +392,13 @@ void SepetSekmesi::HepsiniSil1Click()
         return;
     auto bilgi = std::make_unique<TSonucBilgisi>();
     bilgi->Kopyala(oturum.sbilgi);
-    if (!BaglantiAc(*oturum.bagc, 1))
-        return;
     {
-        TServerMethods1Client proxy(*oturum.bagc);
-        proxy.SepetHepsiniSil(std::move(bilgi));
+        Cagri cagri(*oturum.bagc, Acilis::SonMesajli);
+        if (!cagri)
+            return;
+        cagri->SepetHepsiniSil(std::move(bilgi));
         MesajVer(QStringLiteral("Sepet Silindi !"), mtInformation, mbOKOnly, mbOK, window());
     }
-    oturum.bagc->close();
     SepetAl();
 }
 
@@ -440,20 +434,14 @@ bool SepetSekmesi::SiparisGonder(int kargoyeni, int kargo, const QString& acikla
     for (int deneme = 1;; ++deneme) {
         auto bilgi = std::make_unique<TSonucBilgisi>();
         bilgi->Kopyala(oturum.sbilgi);
-        if (!BaglantiAc(*oturum.bagc, 1))
-            return false;
         try {
-            bool sonuc = false;
-            {
-                TServerMethods1Client proxy(*oturum.bagc);
-                oturum.bagc->setNextCallHeader(QStringLiteral("Idempotency-Key"), anahtar);
-                sonuc = proxy.SiparisKaydet(std::move(bilgi), oturum.sbilgi.FCARINO, teslim, kargo, aciklama,
-                                            oturum.sbilgi.FSirano, kargoyeni);
-            }
-            oturum.bagc->close();
-            return sonuc;
+            Cagri cagri(*oturum.bagc, Acilis::SonMesajli);
+            if (!cagri)
+                return false;
+            oturum.bagc->setNextCallHeader(QStringLiteral("Idempotency-Key"), anahtar);
+            return cagri->SiparisKaydet(std::move(bilgi), oturum.sbilgi.FCARINO, teslim, kargo, aciklama,
+                                        oturum.sbilgi.FSirano, kargoyeni);
         } catch (const kit::ConnectionError&) {
-            oturum.bagc->close();
             if (deneme == kDeneme)
                 throw;
         }

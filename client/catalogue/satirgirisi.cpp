@@ -9,9 +9,8 @@
 #include "kit/net/connection.h"
 #include "kit/ui/modal.h"
 #include "kit/ui/picturebox.h"
-#include "remote/proxim.h"
+#include "session/cagri.h"
 #include "app/oturum.h"
-#include "session/utils.h"
 
 #include <QIODevice>
 #include <QImage>
@@ -184,48 +183,42 @@ void SepeteEkle(const SatirGirisi& g, const kit::Table& kaynak, double miktar, d
                 double ind3, double ind4)
 {
     auto bilgi = kopya(g.oturum.sbilgi);
-    if (!BaglantiAc(*g.oturum.bagc, 1))
+    Cagri cagri(*g.oturum.bagc, Acilis::SonMesajli);
+    if (!cagri)
         return;
-    int sonuc = 0;
-    {
-        TServerMethods1Client proxy(*g.oturum.bagc);
-        sonuc = proxy.SepetEkle2(std::move(bilgi), g.oturum.sbilgi.FCARINO, tamsayi(kaynak, "STOK_STOKNO"),
-                                 metin(kaynak, "BARKOD"), metin(kaynak, "ADI"), miktar, double(tamsayi(kaynak, "KDV")),
-                                 fiyat, ind1, g.oturum.sbilgi.FSirano, tamsayi(kaynak, "K"), ind2, ind3, ind4);
-    }
+    const int sonuc = cagri->SepetEkle2(std::move(bilgi), g.oturum.sbilgi.FCARINO, tamsayi(kaynak, "STOK_STOKNO"),
+                                        metin(kaynak, "BARKOD"), metin(kaynak, "ADI"), miktar,
+                                        double(tamsayi(kaynak, "KDV")), fiyat, ind1, g.oturum.sbilgi.FSirano,
+                                        tamsayi(kaynak, "K"), ind2, ind3, ind4);
     if (sonuc == 1)
         g.sepet.SepetAl();
-    g.oturum.bagc->close();
 }
 
 void SepetiGuncelle(const SatirGirisi& g, int sirano, double miktar, double fiyat)
 {
     const kit::Table& sepet = g.sepet.sepetSatirlari();
     auto bilgi = kopya(g.oturum.sbilgi);
-    if (!BaglantiAc(*g.oturum.bagc, 1))
+    Cagri cagri(*g.oturum.bagc, Acilis::SonMesajli);
+    if (!cagri)
         return;
-    int sonuc = 0;
-    {
-        TServerMethods1Client proxy(*g.oturum.bagc);
-        sonuc = proxy.SepetGuncelle2(std::move(bilgi), g.oturum.sbilgi.FCARINO, 0, metin(sepet, "BARKOD"),
-                                     metin(sepet, "STOKADI"), miktar, double(tamsayi(sepet, "KDV")), fiyat,
-                                     sayi(sepet, "INDIRIMORANI1"), g.oturum.sbilgi.FSirano, sirano,
-                                     sayi(sepet, "INDIRIMORANI2"), sayi(sepet, "INDIRIMORANI3"),
-                                     sayi(sepet, "INDIRIMORANI4"));
-    }
+    const int sonuc = cagri->SepetGuncelle2(std::move(bilgi), g.oturum.sbilgi.FCARINO, 0, metin(sepet, "BARKOD"),
+                                            metin(sepet, "STOKADI"), miktar, double(tamsayi(sepet, "KDV")), fiyat,
+                                            sayi(sepet, "INDIRIMORANI1"), g.oturum.sbilgi.FSirano, sirano,
+                                            sayi(sepet, "INDIRIMORANI2"), sayi(sepet, "INDIRIMORANI3"),
+                                            sayi(sepet, "INDIRIMORANI4"));
     if (sonuc == 1)
         g.sepet.SepetAl();
-    g.oturum.bagc->close();
 }
 
 void StokResmiAl(const SatirGirisi& g, int stokno, kit::PictureBox* target)
 {
-    if (!BaglantiAc(*g.oturum.bagc, 1))
+    Cagri cagri(*g.oturum.bagc, Acilis::SonMesajli);
+    if (!cagri)
         return;
+    // A failure is told while the connection is still open, and it is closed after.
     try {
-        TServerMethods1Client proxy(*g.oturum.bagc);
         qint64 boy = 0;
-        QIODevice* akis = proxy.ResimVer5(stokno, boy);
+        QIODevice* akis = cagri->ResimVer5(stokno, boy);
         akis->seek(0);
         if (boy != 0) {
             QByteArray bellek;
@@ -247,5 +240,4 @@ void StokResmiAl(const SatirGirisi& g, int stokno, kit::PictureBox* target)
     } catch (const std::exception& e) {
         kit::plainMessage(sinifAdi(e) + QStringLiteral(": ") + QString::fromUtf8(e.what()), g.pencere);
     }
-    g.oturum.bagc->close();
 }

@@ -15,7 +15,7 @@
 #include "kit/ui/busyindicator.h"
 #include "kit/ui/modal.h"
 #include "kit/ui/style.h"
-#include "remote/proxim.h"
+#include "session/cagri.h"
 #include "app/oturum.h"
 #include "session/utils.h"
 
@@ -229,25 +229,23 @@ void StokSekmesi::Ara(const QString& aranan)
 
 bool StokSekmesi::StokListesiAl(kit::Connection& baglanti, const QString& aranan, const TSonucBilgisi& bilgi)
 {
-    if (!BaglantiAc(baglanti, 0))
-        return true;
     bool kapali = false;
     try {
-        TServerMethods1Client proxy(baglanti);
+        Cagri cagri(baglanti, Acilis::Sessiz);
+        if (!cagri)
+            return true;
         stok.disableControls();
         kapali = true;
         auto kopya = std::make_unique<TSonucBilgisi>();
         kopya->Kopyala(bilgi);
-        stok.loadPacket(proxy.StokAraGetir(aranan, std::move(kopya)));
+        stok.loadPacket(cagri->StokAraGetir(aranan, std::move(kopya)));
         stok.fieldByName(QStringLiteral("IND1")); // a packet without it is no search result
         kit::SayiBicimle(stok);
         stok.enableControls();
-        baglanti.close();
         return false;
     } catch (...) {
         if (kapali)
             stok.enableControls();
-        baglanti.close();
         return true;
     }
 }
@@ -324,14 +322,13 @@ void StokSekmesi::StokHareketleriGoster()
         return;
     const int stokno = cxGrid1->focusedValue(QStringLiteral("STOK_STOKNO")).toInt();
     std::unique_ptr<kit::Connection> kopya = oturum.bagc->clone();
-    if (!BaglantiAc(*kopya, 0))
-        return;
     wire::Table har;
     {
-        TServerMethods1Client proxy(*kopya);
-        har = proxy.StokHareketVer(oturum.sbilgi.FCARINO, stokno);
+        Cagri cagri(*kopya, Acilis::Sessiz);
+        if (!cagri)
+            return;
+        har = cagri->StokHareketVer(oturum.sbilgi.FCARINO, stokno);
     }
-    kopya->close();
     const auto pencere = Thareket_stok::Ac(window(), har);
     kit::execModal(*pencere);
 }

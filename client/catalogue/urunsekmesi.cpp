@@ -10,9 +10,8 @@
 #include "kit/net/connection.h"
 #include "kit/ui/modal.h"
 #include "kit/ui/style.h"
-#include "remote/proxim.h"
+#include "session/cagri.h"
 #include "app/oturum.h"
-#include "session/utils.h"
 
 #include <QScreen>
 #include <QTabWidget>
@@ -146,13 +145,12 @@ void UrunSekmesi::Goster()
 
 bool UrunSekmesi::Al(kit::Connection& baglanti, int carino, int tip)
 {
-    if (!BaglantiAc(baglanti, 0))
+    Cagri cagri(baglanti, Acilis::Sessiz);
+    if (!cagri)
         return true;
-    TServerMethods1Client proxy(baglanti);
     const kit::ControlsDisabled sessiz(tablo);
-    tablo.loadPacket(Getir(proxy, carino, tip));
+    tablo.loadPacket(Getir(cagri.proxy(), carino, tip));
     kit::SayiBicimle(tablo);
-    baglanti.close();
     return false;
 }
 

@@ -16,7 +16,7 @@
 #include "orders/bakiyedegistir.h"
 #include "orders/fiyatdegistir.h"
 #include "orders/siparisalti.h"
-#include "remote/proxim.h"
+#include "session/cagri.h"
 #include "session/utils.h"
 
 #include <QAction>
@@ -63,18 +63,6 @@ constexpr SutunTanimi kSutunlar[] = {
     {"KARGO", nullptr, 1, false, false},                {"STOKHAR_NO", nullptr, 1, false, false},
 };
 static_assert(sonuc::kSiparisSatirlari.kapsar(kSutunlar), "every column of the grid is a column of the answer");
-
-// Opens the connection with one attempt and closes it however the work ends.
-class Acik {
-public:
-    explicit Acik(kit::Connection& c) : c_(c) { c_.open(); }
-    ~Acik() { c_.close(); }
-    Acik(const Acik&) = delete;
-    Acik& operator=(const Acik&) = delete;
-
-private:
-    kit::Connection& c_;
-};
 
 QString genel(double v) { return kit::generalNumber(v); }
 
@@ -212,9 +200,8 @@ void Tbakiyesiparisler::reject()
 void Tbakiyesiparisler::BakiyeAlalim()
 {
     {
-        Acik acik(*bagim);
-        TServerMethods1Client proxy(*bagim);
-        kit::Reader* r = proxy.BakiyelerVer2(bilgi->FCARINO);
+        Cagri cagri(*bagim, Acilis::TekDeneme);
+        kit::Reader* r = cagri->BakiyelerVer2(bilgi->FCARINO);
         // The focus moves while the list is loaded; the footer record follows once it is in.
         yukleniyor_ = true;
         bakiyesepet.disableControls();
@@ -255,9 +242,8 @@ void Tbakiyesiparisler::SutunlariDuzenle()
 
 void Tbakiyesiparisler::SiparisDipAl(int idno)
 {
-    Acik acik(*bagim);
-    TServerMethods1Client proxy(*bagim);
-    if (const TSiparisDipAyrinti* dip = proxy.SiparisAytintisiDip(0, idno))
+    Cagri cagri(*bagim, Acilis::TekDeneme);
+    if (const TSiparisDipAyrinti* dip = cagri->SiparisAytintisiDip(0, idno))
         asagi.Kopyala(*dip);
 }
 
@@ -321,9 +307,8 @@ void Tbakiyesiparisler::BakiyeSil(const Satir& s)
 {
     int sonuc = 0;
     {
-        Acik acik(*bagim);
-        TServerMethods1Client proxy(*bagim);
-        sonuc = proxy.BakiyeDuzenle(kopya(), s.stokno, s.sirano, s.stokharNo, s.miktar, s.kalan, s.barkod);
+        Cagri cagri(*bagim, Acilis::TekDeneme);
+        sonuc = cagri->BakiyeDuzenle(kopya(), s.stokno, s.sirano, s.stokharNo, s.miktar, s.kalan, s.barkod);
     }
     BakiyeAlalim();
     if (sonuc == 0)
@@ -360,9 +345,8 @@ void Tbakiyesiparisler::B2Click()
 
 int Tbakiyesiparisler::BakiyeGuncelle(const Satir& s, int n)
 {
-    Acik acik(*bagim);
-    TServerMethods1Client proxy(*bagim);
-    return proxy.BakiyeDegistir(kopya(), s.stokno, s.sirano, s.stokharNo, n, n, s.barkod);
+    Cagri cagri(*bagim, Acilis::TekDeneme);
+    return cagri->BakiyeDegistir(kopya(), s.stokno, s.sirano, s.stokharNo, n, n, s.barkod);
 }
 
 void Tbakiyesiparisler::F1Click()
@@ -389,8 +373,7 @@ void Tbakiyesiparisler::F1Click()
 
 int Tbakiyesiparisler::FiyatGuncelle(const Satir& s, double fiyat, double ind)
 {
-    Acik acik(*bagim);
-    TServerMethods1Client proxy(*bagim);
+    Cagri cagri(*bagim, Acilis::TekDeneme);
     // The product is named by the line; only the line's numbers go with the new price.
-    return proxy.BakiyeFiyatDegistir(kopya(), 0, s.sirano, s.stokharNo, s.miktar, s.miktar, s.barkod, fiyat, ind);
+    return cagri->BakiyeFiyatDegistir(kopya(), 0, s.sirano, s.stokharNo, s.miktar, s.miktar, s.barkod, fiyat, ind);
 }

@@ -11,9 +11,8 @@
 #include "kit/ui/style.h"
 #include "orders/ayrintisiparis.h"
 #include "orders/tumsiparisler.h"
-#include "remote/proxim.h"
+#include "session/cagri.h"
 #include "app/oturum.h"
-#include "session/utils.h"
 
 #include <QAction>
 #include <QMenu>
@@ -91,21 +90,19 @@ void OncekiSekmesi::soncekiShow()
 
 bool OncekiSekmesi::OncekiSiparisleriAl(kit::Connection& baglanti, int carino)
 {
-    if (!BaglantiAc(baglanti, 0))
-        return true;
     try {
-        TServerMethods1Client proxy(baglanti);
-        kit::Reader* r = proxy.OncekiSiparisler(carino);
+        Cagri cagri(baglanti, Acilis::Sessiz);
+        if (!cagri)
+            return true;
+        kit::Reader* r = cagri->OncekiSiparisler(carino);
         ONCEKILER.disableControls();
         ONCEKILER.loadReader(r->table());
         kit::SayiBicimle(ONCEKILER);
         ONCEKILER.enableControls();
-        baglanti.close();
         return false;
     } catch (const std::exception&) {
         if (ONCEKILER.controlsDisabled())
             ONCEKILER.enableControls();
-        baglanti.close();
         return true; // told as a connection failure, as every failed load of this list
     }
 }
@@ -125,30 +122,24 @@ void OncekiSekmesi::S1Click()
 
 bool OncekiSekmesi::SiparisAyrintisiAl(kit::Table& hedef, int idno)
 {
-    if (!BaglantiAc(*oturum.bagc, 1))
+    Cagri cagri(*oturum.bagc, Acilis::SonMesajli);
+    if (!cagri)
         return false;
-    {
-        TServerMethods1Client proxy(*oturum.bagc);
-        kit::Reader* r = proxy.SiparisAyrintisi2(oturum.sbilgi.FCARINO, idno);
-        hedef.disableControls();
-        hedef.loadReader(r->table());
-        kit::SayiBicimle(hedef);
-        hedef.enableControls();
-    }
-    oturum.bagc->close();
+    kit::Reader* r = cagri->SiparisAyrintisi2(oturum.sbilgi.FCARINO, idno);
+    hedef.disableControls();
+    hedef.loadReader(r->table());
+    kit::SayiBicimle(hedef);
+    hedef.enableControls();
     return true;
 }
 
 void OncekiSekmesi::SiparisDipAl(TSiparisDipAyrinti& hedef, int idno)
 {
-    if (!BaglantiAc(*oturum.bagc, 1))
+    Cagri cagri(*oturum.bagc, Acilis::SonMesajli);
+    if (!cagri)
         return;
-    {
-        TServerMethods1Client proxy(*oturum.bagc);
-        if (const TSiparisDipAyrinti* dip = proxy.SiparisAytintisiDip(0, idno))
-            hedef.Kopyala(*dip);
-    }
-    oturum.bagc->close();
+    if (const TSiparisDipAyrinti* dip = cagri->SiparisAytintisiDip(0, idno))
+        hedef.Kopyala(*dip);
 }
 
 void OncekiSekmesi::TumSiparislerGoster(int stokno)

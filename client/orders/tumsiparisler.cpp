@@ -10,7 +10,7 @@
 #include "kit/ui/modal.h"
 #include "kit/ui/style.h"
 #include "orders/siparisalti.h"
-#include "remote/proxim.h"
+#include "session/cagri.h"
 
 #include <QHBoxLayout>
 #include <QPushButton>
@@ -83,16 +83,12 @@ Ttumsiparisler::~Ttumsiparisler() = default;
 
 void Ttumsiparisler::Getir()
 {
-    bagim->open();
-    {
-        TServerMethods1Client proxy(*bagim);
-        kit::Reader* r = proxy.TumSiparislerVer(bilgi->FCARINO, stokno);
-        bakiyesepet.disableControls();
-        bakiyesepet.loadReader(r->table());
-        kit::SayiBicimle(bakiyesepet);
-        bakiyesepet.enableControls();
-    }
-    bagim->close();
+    Cagri cagri(*bagim, Acilis::TekDeneme);
+    kit::Reader* r = cagri->TumSiparislerVer(bilgi->FCARINO, stokno);
+    bakiyesepet.disableControls();
+    bakiyesepet.loadReader(r->table());
+    kit::SayiBicimle(bakiyesepet);
+    bakiyesepet.enableControls();
 }
 
 void Ttumsiparisler::Goster() { siparisPenceresiYerlestir(*this); }

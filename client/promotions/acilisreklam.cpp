@@ -9,8 +9,7 @@
 #include "kit/ui/style.h"
 #include "promotions/duyurusekmesi.h"
 #include "remote/beklesinu.h"
-#include "remote/proxim.h"
-#include "session/utils.h"
+#include "session/cagri.h"
 
 #include <QHBoxLayout>
 #include <QImage>
@@ -129,13 +128,15 @@ bool Tacilisreklam::REsimGoster(int sira)
     std::shared_ptr<kit::Connection> baglanti = con;
     Async([sonuc, baglanti, sira, kapandi = kapandi_] {
         // ReklamYukle: every error of the fetch or the picture is swallowed; the window keeps what it shows.
-        if (*kapandi || !BaglantiAc(*baglanti, 1))
+        if (*kapandi)
             return;
         try {
-            TServerMethods1Client proxy(*baglanti);
-            sonuc->adet = proxy.AcilisReklamAdet();
+            Cagri cagri(*baglanti, Acilis::SonMesajli);
+            if (!cagri)
+                return;
+            sonuc->adet = cagri->AcilisReklamAdet();
             sonuc->sayildi = true;
-            const TAcilisEkran* r = proxy.AcilisREklamVer(sira - 1);
+            const TAcilisEkran* r = cagri->AcilisREklamVer(sira - 1);
             if (r) {
                 sonuc->geldi = true;
                 sonuc->arama = r->FArama;
@@ -146,7 +147,6 @@ bool Tacilisreklam::REsimGoster(int sira)
             }
         } catch (...) {
         }
-        baglanti->close();
     }).Await(this, [this, sonuc] {
         yukleniyor_ = false;
         Button1->setEnabled(true);

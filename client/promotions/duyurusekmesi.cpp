@@ -8,9 +8,8 @@
 #include "kit/net/connection.h"
 #include "kit/ui/modal.h"
 #include "kit/ui/style.h"
-#include "remote/proxim.h"
+#include "session/cagri.h"
 #include "app/oturum.h"
-#include "session/utils.h"
 
 #include <QVBoxLayout>
 
@@ -85,10 +84,10 @@ void DuyuruSekmesi::sTabSheetduyuruShow()
 
 bool DuyuruSekmesi::DuyuruDoldur(kit::Connection& baglanti)
 {
-    if (!BaglantiAc(baglanti, 0))
+    Cagri cagri(baglanti, Acilis::Sessiz);
+    if (!cagri)
         return true;
-    TServerMethods1Client proxy(baglanti);
-    const TAcilisEkranlariki* ekranlar = proxy.AcilisEkranlarVer2();
+    const TAcilisEkranlariki* ekranlar = cagri->AcilisEkranlarVer2();
     const kit::ControlsDisabled sessiz(duyurular);
     duyurular.emptyTable();
     if (ekranlar) {
@@ -105,7 +104,6 @@ bool DuyuruSekmesi::DuyuruDoldur(kit::Connection& baglanti)
         }
     }
     yuklendi_ = true;
-    baglanti.close();
     return false;
 }
 

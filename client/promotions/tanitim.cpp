@@ -9,7 +9,7 @@
 #include "promotions/acilisreklam.h"
 #include "promotions/gifresim.h"
 #include "remote/beklesinu.h"
-#include "remote/proxim.h"
+#include "session/cagri.h"
 #include "app/oturum.h"
 #include "session/utils.h"
 #include "widgets/realtimemarquee.h"
@@ -26,16 +26,13 @@ namespace {
 
 // Runs one step on its own clone of the main connection, opened with the final failure message.
 // False when the connection could not be opened.
-bool kopyaIle(const BaslangicBaglami& b, const std::function<void(kit::Connection&)>& f)
+bool kopyaIle(const BaslangicBaglami& b, const std::function<void(TServerMethods1Client&)>& f)
 {
     std::unique_ptr<kit::Connection> k = b.bagc->clone();
-    if (!BaglantiAc(*k, 1))
+    Cagri cagri(*k, Acilis::SonMesajli);
+    if (!cagri)
         return false;
-    struct Kapat {
-        kit::Connection& k;
-        ~Kapat() { k.close(); }
-    } kapat{*k};
-    f(*k);
+    f(cagri.proxy());
     return true;
 }
 
@@ -54,9 +51,8 @@ void arayuzde(const BaslangicBaglami& b, const std::function<void(TanitimAlici&)
 void bannerAdimi(const BaslangicBaglami& b, QIODevice* (TServerMethods1Client::*op)(qint64&),
                  void (TanitimAlici::*yaz)(const QByteArray&), bool bosIseYaz)
 {
-    kopyaIle(b, [&](kit::Connection& k) {
+    kopyaIle(b, [&](TServerMethods1Client& proxy) {
         try {
-            TServerMethods1Client proxy(k);
             qint64 boy = 0;
             QIODevice* akis = (proxy.*op)(boy);
             if (boy == 0) {
@@ -125,10 +121,7 @@ void KayanYaziYaz(TRealTimeMarquee* m, const QString& metin)
 void KayanYaziAl(const BaslangicBaglami& b)
 {
     QString metin;
-    if (!kopyaIle(b, [&](kit::Connection& k) {
-            TServerMethods1Client proxy(k);
-            metin = proxy.KayanYaziGetir();
-        }))
+    if (!kopyaIle(b, [&](TServerMethods1Client& proxy) { metin = proxy.KayanYaziGetir(); }))
         return;
     arayuzde(b, [&](TanitimAlici& a) { emit a.kayanYaziGeldi(metin); });
 }
@@ -189,9 +182,8 @@ void AcilisReklamAdetAl(const BaslangicBaglami& b)
 {
     arayuzde(b, [](TanitimAlici& a) { emit a.acilisAdediGeldi(0, false); });
     int adet = -1; // without a count the caption stays and no window opens
-    const bool acildi = kopyaIle(b, [&](kit::Connection& k) {
+    const bool acildi = kopyaIle(b, [&](TServerMethods1Client& proxy) {
         try {
-            TServerMethods1Client proxy(k);
             adet = proxy.AcilisReklamAdet();
         } catch (const std::exception&) {
             adet = -1;
@@ -204,8 +196,7 @@ void AcilisReklamAdetAl(const BaslangicBaglami& b)
 
 void BalonYaz(const BaslangicBaglami& b)
 {
-    kopyaIle(b, [&](kit::Connection& k) {
-        TServerMethods1Client proxy(k);
+    kopyaIle(b, [&](TServerMethods1Client& proxy) {
         auto bil = std::make_unique<TSonucBilgisi>();
         bil->Kopyala(b.bilgi);
         kit::Reader* r = proxy.BalonGetir(std::move(bil));

@@ -5,7 +5,7 @@
 #include "kit/ui/modal.h"
 #include "kit/ui/style.h"
 #include "kit/ui/widgets.h"
-#include "remote/proxim.h"
+#include "session/cagri.h"
 #include "session/utils.h"
 
 #include <QFrame>
@@ -141,12 +141,11 @@ std::unique_ptr<Tkullanicikayit> Tkullanicikayit::Ac(QWidget* AOwner, const TSon
 
 void Tkullanicikayit::HesapBilgisiAl()
 {
-    con->close();
-    if (!BaglantiAc(*con, 1))
-        return;
     try {
-        TServerMethods1Client proxy(*con);
-        if (const TMobilCariBilgisi* r = proxy.MobilCariBilgisiGetir(0, _idsi)) {
+        Cagri cagri(*con, Acilis::SonMesajli);
+        if (!cagri)
+            return;
+        if (const TMobilCariBilgisi* r = cagri->MobilCariBilgisiGetir(0, _idsi)) {
             adres1->setText(r->FADRES1);
             adres2->setText(r->FADRES2);
             ilce->setText(r->FILCE);
@@ -157,11 +156,8 @@ void Tkullanicikayit::HesapBilgisiAl()
             vn->setText(r->FVERGINO);
         }
     } catch (const std::exception& e) {
-        con->close();
         kit::showError(QString::fromUtf8(e.what()), this);
-        return;
     }
-    con->close();
 }
 
 bool Tkullanicikayit::AlanKontrol()
@@ -186,17 +182,15 @@ bool Tkullanicikayit::AlanKontrol()
 
 void Tkullanicikayit::IstekGonder()
 {
-    con->close();
-    if (!BaglantiAc(*con, 1))
-        return;
     {
-        TServerMethods1Client proxy(*con);
-        proxy.MailGonserCari(_idsi, QStringLiteral("Şifre Değiştirme İsteği"), firmaadi->text(), adres1->text(),
-                             adres2->text(), ilce->text(), sehir->text(), telefon->text(), fax->text(), vd->text(),
-                             vn->text(), yetkili->text(), kullaniciadi->text(), sifre->text(), mail->text(),
-                             kargoambar->text());
+        Cagri cagri(*con, Acilis::SonMesajli);
+        if (!cagri)
+            return;
+        cagri->MailGonserCari(_idsi, QStringLiteral("Şifre Değiştirme İsteği"), firmaadi->text(), adres1->text(),
+                              adres2->text(), ilce->text(), sehir->text(), telefon->text(), fax->text(), vd->text(),
+                              vn->text(), yetkili->text(), kullaniciadi->text(), sifre->text(), mail->text(),
+                              kargoambar->text());
     }
-    con->close();
     MesajVer(QStringLiteral("İsteğiniz Gönderildi!"), mtInformation, mbOKOnly, mbOK, this);
 }
 
@@ -208,7 +202,6 @@ void Tkullanicikayit::Button2Click()
     try {
         IstekGonder();
     } catch (const std::exception& e) {
-        con->close();
         kit::showError(QString::fromUtf8(e.what()), this);
     }
 }

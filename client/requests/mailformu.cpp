@@ -6,7 +6,7 @@
 #include "kit/net/connection.h"
 #include "kit/ui/style.h"
 #include "remote/beklesinu.h"
-#include "remote/proxim.h"
+#include "session/cagri.h"
 #include "session/utils.h"
 
 #include <QGridLayout>
@@ -116,33 +116,25 @@ bool Tmailform::AlanKontrol()
 bool Tmailform::MailGonder(const QString& baslikMetni, const QStringList& satirlar)
 {
     redNedeni.clear();
-    if (!BaglantiAc(*con, 1))
-        return true;
     try {
+        Cagri cagri(*con, Acilis::SonMesajli);
+        if (!cagri)
+            return true;
         const QString idsi = Bilgim.FBILGISAYARID;
         TMobilCariBilgisi cari;
-        {
-            TServerMethods1Client proxy(*con);
-            if (const TMobilCariBilgisi* r = proxy.MobilCariBilgisiGetir(0, idsi))
-                cari.Kopyala(*r);
-        }
-        {
-            TServerMethods1Client proxy(*con);
-            proxy.MailGonserCariNormal(idsi, baslikMetni, cari.FCARIADI, cari.FADRES1, cari.FADRES2, cari.FILCE,
-                                       cari.FSEHIR, cari.FTEL1, cari.FFAX1, cari.FVERGIDAIRESI, cari.FVERGINO,
-                                       cari.FYETKILI, cari.FKULLANICIADI, cari.FSIFRE, cari.FMAIL, QString(),
-                                       VirgulluMetin(satirlar));
-        }
-        con->close();
+        if (const TMobilCariBilgisi* r = cagri->MobilCariBilgisiGetir(0, idsi))
+            cari.Kopyala(*r);
+        cagri->MailGonserCariNormal(idsi, baslikMetni, cari.FCARIADI, cari.FADRES1, cari.FADRES2, cari.FILCE,
+                                    cari.FSEHIR, cari.FTEL1, cari.FFAX1, cari.FVERGIDAIRESI, cari.FVERGINO,
+                                    cari.FYETKILI, cari.FKULLANICIADI, cari.FSIFRE, cari.FMAIL, QString(),
+                                    VirgulluMetin(satirlar));
         return false;
     } catch (const kit::RemoteError& e) {
         // A refusal of the mail's content or of its rate is the user's to read; other failures are not.
         if (e.status() == 400 || e.status() == 429)
             redNedeni = e.text();
-        con->close();
         return true;
     } catch (const std::exception&) {
-        con->close();
         return true;
     }
 }

@@ -10,9 +10,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 
-#include <atomic>
 #include <chrono>
-#include <cstdint>
 #include <iterator>
 #include <mutex>
 #include <thread>
@@ -153,8 +151,6 @@ QString BaglantiKurulamiyor() { return QStringLiteral("Bağlantı Kurulamıyor L
 
 namespace {
 
-std::atomic<std::int64_t> denemeAraligiMs{500};
-
 // The series of connection messages of the whole program: at most one runs.
 struct Seri {
     std::mutex m;
@@ -187,8 +183,6 @@ void sonMesajGoster() { MesajVer(BaglantiKurulamiyor(), mtError, mbOKOnly, mbOK)
 
 } // namespace
 
-void DenemeAraligiDegistir(std::chrono::milliseconds aralik) { denemeAraligiMs = aralik.count(); }
-
 kit::ActionScope ArkaPlanKapsami()
 {
     kit::ActionScope k;
@@ -197,7 +191,7 @@ kit::ActionScope ArkaPlanKapsami()
     return k;
 }
 
-bool BaglantiAc(kit::Connection& baglanti, int flag)
+bool BaglantiAc(kit::Connection& baglanti, int flag, std::chrono::milliseconds aralik)
 {
     constexpr int kDenemeSayisi = 11;
     baglanti.close();
@@ -263,7 +257,7 @@ bool BaglantiAc(kit::Connection& baglanti, int flag)
         Senkronize([&] { kit::plainMessage(hata); });
         // A plain pause, on the UI thread too: handling events here would let the user start
         // other actions in the middle of the retries.
-        std::this_thread::sleep_for(std::chrono::milliseconds(denemeAraligiMs.load()));
+        std::this_thread::sleep_for(aralik);
         if (basarisizDeneme == kDenemeSayisi || dene(baglanti, hata))
             break;
     }

@@ -73,8 +73,11 @@ void setBipHook(std::function<void(unsigned soundId)> hook);
 // "Bağlantı Kurulamıyor Lütfen Tekrar Deneyin ...!": what the user sees when the server stays out of reach.
 QString BaglantiKurulamiyor();
 
-// Opens the connection, trying up to 11 times 500 ms apart; each failure is shown in a plain message
-// box. With flag 1, a connection that stays closed ends with the error "Bağlantı Kurulamıyor Lütfen
+// The pause after each failed attempt of BaglantiAc.
+inline constexpr std::chrono::milliseconds kDenemeAraligi{500};
+
+// Opens the connection, trying up to 11 times `aralik` apart; each failure is shown in a plain message
+// box. The program's calls open through Cagri (session/cagri.h), which passes its pause setting. With flag 1, a connection that stays closed ends with the error "Bağlantı Kurulamıyor Lütfen
 // Tekrar Deneyin ...!". Returns whether the connection is open. May be called from a worker
 // thread: the messages then appear on the UI thread while the worker waits.
 //
@@ -84,11 +87,8 @@ QString BaglantiKurulamiyor();
 // final message goes to that series). A background run (ArkaPlanKapsami) started before a series
 // failed also fails quietly; it then shows the final message, if it asks for it and that series
 // did not.
-bool BaglantiAc(kit::Connection& baglanti, int flag);
+bool BaglantiAc(kit::Connection& baglanti, int flag, std::chrono::milliseconds aralik = kDenemeAraligi);
 
 // A new action for a background run, stamped with the series that have failed so far; the caller
 // enters it on the worker (kit::ActionScope::Enter).
 kit::ActionScope ArkaPlanKapsami();
-
-// The pause after each failed attempt; for tests (the program keeps 500 ms).
-void DenemeAraligiDegistir(std::chrono::milliseconds aralik);

@@ -20,7 +20,7 @@
 #include "promotions/acilisreklam.h"
 #include "kit/data/grid.h"
 #include "kit/net/connection.h"
-#include "remote/proxim.h"
+#include "session/cagri.h"
 #include "kit/ui/modal.h"
 #include "kit/ui/shell.h"
 #include "kit/ui/style.h"
@@ -354,9 +354,8 @@ int main(int argc, char** argv)
         for (int r = 0; r < grid->rowCount(); ++r) {
             grid->setFocusedRowIndex(r);
             auto kopya = form.oturum().bagc->clone();
-            kopya->open();
-            TServerMethods1Client proxy(*kopya);
-            if (proxy.StokHareketVer(form.oturum().sbilgi.FCARINO, grid->focusedValue(QStringLiteral("STOK_STOKNO")).toInt()).rowCount() > 0)
+            Cagri cagri(*kopya, Acilis::TekDeneme);
+            if (cagri->StokHareketVer(form.oturum().sbilgi.FCARINO, grid->focusedValue(QStringLiteral("STOK_STOKNO")).toInt()).rowCount() > 0)
                 break;
         }
         form.findChild<StokSekmesi*>()->StokHareketleri1->trigger();

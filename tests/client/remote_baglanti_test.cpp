@@ -3,6 +3,7 @@
 #include "remote/beklesinu.h"
 #include "remote_testing.h"
 #include "support/qt_main.h"
+#include "session/cagri.h"
 #include "session/utils.h"
 
 #include <QPointer>
@@ -254,7 +255,7 @@ TEST(BaglantiAc, FromAWorkerTheMessagesAppearOnTheUiThread)
     std::atomic<int> result{-1};
     std::thread worker([&] {
         auto c = connectionTo(port);
-        result = BaglantiAc(*c, 0) ? 1 : 0;
+        result = BaglantiAc(*c, 0, std::chrono::milliseconds(1)) ? 1 : 0; // the pause is the first test's
     });
     const bool finished = waitUntil([&] { return result != -1; });
     worker.join();
@@ -265,11 +266,51 @@ TEST(BaglantiAc, FromAWorkerTheMessagesAppearOnTheUiThread)
     expectAttemptMessages(seen, port);
 }
 
-// The series rules with short pauses; the program's own 500 ms come back afterwards.
+// The helper against a server that is down: its way of opening decides the messages, and the pause
+// between the attempts is the helper's setting.
+TEST(Cagri, AServerThatIsDownIsToldAsTheWayOfOpeningSays)
+{
+    struct Case {
+        Acilis acilis;
+        int plain;   // BaglantiAc's message per failed attempt
+        int son;     // "Bağlantı Kurulamıyor Lütfen Tekrar Deneyin ...!"
+        bool throws; // kit::ConnectionError to the caller instead of a helper without a proxy
+    };
+    const Case cases[] = {
+        {Acilis::Sessiz, 11, 0, false},
+        {Acilis::SonMesajli, 11, 1, false},
+        {Acilis::TekDeneme, 0, 0, true},
+    };
+    Cagri::DenemeAraligiDegistir(std::chrono::milliseconds(1));
+    const int port = deadPort();
+    for (const Case& k : cases) {
+        SCOPED_TRACE(int(k.acilis));
+        DialogRecorder rec;
+        auto c = connectionTo(port);
+        QString thrown;
+        try {
+            Cagri cagri(*c, k.acilis);
+            EXPECT_FALSE(cagri);
+        } catch (const kit::ConnectionError& e) {
+            thrown = e.text();
+        }
+        EXPECT_EQ(thrown, k.throws ? refused(port) : QString());
+        EXPECT_FALSE(c->isOpen());
+        const auto seen = rec.seen();
+        ASSERT_EQ(int(seen.size()), k.plain + k.son);
+        if (k.plain)
+            expectAttemptMessages(seen, port);
+        if (k.son) {
+            EXPECT_EQ(seen.back().text, BaglantiKurulamiyor());
+        }
+    }
+    Cagri::DenemeAraligiDegistir(kDenemeAraligi);
+}
+
+// The series rules, with short pauses between the attempts.
 class Seriler : public ::testing::Test {
 protected:
-    void SetUp() override { DenemeAraligiDegistir(std::chrono::milliseconds(1)); }
-    void TearDown() override { DenemeAraligiDegistir(std::chrono::milliseconds(500)); }
+    static constexpr std::chrono::milliseconds kKisa{1};
 
     static int plain(const std::vector<SeenDialog>& seen)
     {
@@ -289,7 +330,7 @@ TEST_F(Seriler, AnActionGetsOneSeriesAndItsLaterOpensFailAtOnce)
     // An event handler is an action; so is a command that makes its own.
     kit::runReported([&] {
         for (int i = 0; i < 3; ++i)
-            acilan += BaglantiAc(*connectionTo(port), 1) ? 1 : 0;
+            acilan += BaglantiAc(*connectionTo(port), 1, kKisa) ? 1 : 0;
         EXPECT_EQ(kit::ActionScope::current().outage(), kit::ActionScope::Outage::Told);
     });
     EXPECT_EQ(acilan, 0);
@@ -298,7 +339,7 @@ TEST_F(Seriler, AnActionGetsOneSeriesAndItsLaterOpensFailAtOnce)
     EXPECT_EQ(rec.count(), 12);
 
     // The next action is told again.
-    kit::runReported([&] { BaglantiAc(*connectionTo(port), 0); });
+    kit::runReported([&] { BaglantiAc(*connectionTo(port), 0, kKisa); });
     EXPECT_EQ(plain(rec.seen()), 22);
     EXPECT_EQ(finals(rec.seen()), 1);
 }
@@ -311,14 +352,14 @@ TEST_F(Seriler, WhileASeriesRunsAnotherOpenFailsQuietlyAndItsFinalMessageComesOn
         if (index == 0)
             ikinci = std::async(std::launch::async, [this] {
                 const kit::ActionScope::Enter icinde(ArkaPlanKapsami());
-                return BaglantiAc(*connectionTo(port), 1);
+                return BaglantiAc(*connectionTo(port), 1, kKisa);
             });
         return QString();
     });
     std::atomic<int> ilk{-1};
     std::thread is([&] {
         const kit::ActionScope::Enter icinde(ArkaPlanKapsami());
-        ilk = BaglantiAc(*connectionTo(port), 0) ? 1 : 0;
+        ilk = BaglantiAc(*connectionTo(port), 0, kKisa) ? 1 : 0;
     });
     ASSERT_TRUE(waitUntil([&] { return ilk != -1; }));
     is.join();
@@ -337,13 +378,13 @@ TEST_F(Seriler, ARunStartedBeforeASeriesFailedIsQuietAndOwesOnlyAMissingFinalMes
     const kit::ActionScope once = ArkaPlanKapsami();
     const kit::ActionScope dahaOnce = ArkaPlanKapsami();
     // A series without the final message fails meanwhile.
-    kit::runReported([&] { BaglantiAc(*connectionTo(port), 0); });
+    kit::runReported([&] { BaglantiAc(*connectionTo(port), 0, kKisa); });
     ASSERT_EQ(rec.count(), 11);
     for (const kit::ActionScope& k : {once, dahaOnce}) {
         std::atomic<int> acik{-1};
         std::thread is([&] {
             const kit::ActionScope::Enter icinde(k);
-            acik = BaglantiAc(*connectionTo(port), 1) ? 1 : 0;
+            acik = BaglantiAc(*connectionTo(port), 1, kKisa) ? 1 : 0;
         });
         ASSERT_TRUE(waitUntil([&] { return acik != -1; }));
         is.join();
@@ -358,7 +399,7 @@ TEST_F(Seriler, ARunStartedBeforeASeriesFailedIsQuietAndOwesOnlyAMissingFinalMes
     std::atomic<bool> bitti{false};
     std::thread sonra([&] {
         const kit::ActionScope::Enter icinde(ArkaPlanKapsami());
-        BaglantiAc(*connectionTo(port), 1);
+        BaglantiAc(*connectionTo(port), 1, kKisa);
         bitti = true;
     });
     ASSERT_TRUE(waitUntil([&] { return bitti.load(); }));

@@ -2,6 +2,7 @@
 #include "kit/net/connection.h"
 #include "remote/proxim.h"
 #include "remote_testing.h"
+#include "session/cagri.h"
 #include "support/qt_main.h"
 #include "session/utils.h"
 #include "support/test_server.h"
@@ -335,6 +336,61 @@ TEST(Connection, EnvelopeErrorsOversizedAnswersAndAStoppedServer)
         EXPECT_TRUE(e.text().contains(QStringLiteral("sunucusuyla bağlantı koptu"))) << e.what();
     }
     EXPECT_FALSE(c->isOpen());
+}
+
+// Through the helper, each way of opening makes its call on an open connection, and the connection
+// is closed when the helper goes: after an answer, after the server refused the call (the server
+// keeps such a connection, so only the helper closes it) and after consuming the answer threw.
+TEST(Cagri, EachWayOfOpeningCallsAndTheConnectionIsClosedOnEveryWayOut)
+{
+    srvtest::TestServer server(boundWorkstation([](srv::Dispatcher& d) {
+        d.handle("KayanYaziGetir", [](srv::Call& c) { c.out.text(QStringLiteral("kayan yazı")); });
+        d.handle("TeslimVer", [](srv::Call&) { throw srv::CallError{500, QStringLiteral("Teslim türleri okunamadı")}; });
+    }));
+    kit::Connection c;
+    c.setHostName(QStringLiteral("127.0.0.1"));
+    c.setPort(server.port());
+    withCredentials(server, c);
+    {
+        Cagri giris(c, Acilis::TekDeneme);
+        ASSERT_NE(giris->BuyukGetir(kBound), nullptr);
+    }
+    ASSERT_FALSE(c.sessionKey().isEmpty());
+    ASSERT_FALSE(c.isOpen());
+
+    struct Yol {
+        const char* name;
+        std::function<void(Cagri&)> call;
+        QString error; // what reaches the caller; empty: nothing
+    };
+    const Yol yollar[] = {
+        {"answer", [](Cagri& k) { EXPECT_EQ(k->KayanYaziGetir(), QStringLiteral("kayan yazı")); }, {}},
+        {"refused", [](Cagri& k) { k->TeslimVer(); }, QStringLiteral("Teslim türleri okunamadı")},
+        {"consumer throws",
+         [](Cagri& k) {
+             k->KayanYaziGetir();
+             throw std::runtime_error("okunamadı");
+         },
+         QStringLiteral("okunamadı")},
+    };
+    DialogRecorder rec;
+    for (const Acilis acilis : {Acilis::Sessiz, Acilis::SonMesajli, Acilis::TekDeneme})
+        for (const Yol& y : yollar) {
+            SCOPED_TRACE(std::string(y.name) + ", opening " + std::to_string(int(acilis)));
+            QString error;
+            try {
+                Cagri cagri(c, acilis);
+                ASSERT_TRUE(cagri);
+                EXPECT_TRUE(c.isOpen());
+                y.call(cagri);
+            } catch (const std::exception& e) {
+                error = QString::fromUtf8(e.what());
+            }
+            EXPECT_TRUE(error.contains(y.error)) << error.toStdString();
+            EXPECT_EQ(error.isEmpty(), y.error.isEmpty()) << error.toStdString();
+            EXPECT_FALSE(c.isOpen());
+        }
+    EXPECT_EQ(rec.count(), 0);
 }
 
 TEST(BaglantiAc, AServerThatComesUpOnTheThirdAttempt)

@@ -7,6 +7,8 @@
 #include "demo/demo.h"
 #include "kit/ui/modal.h"
 #include "app/girisformu.h"
+#include "session/cagri.h"
+#include "session/utils.h"
 #include "support/anapencere.h"
 #include "support/qt_main.h"
 #include "support/test_server.h"
@@ -163,6 +165,16 @@ inline void signIn(Script& script, srvtest::TestServer& server, const QString& i
     ASSERT_NO_FATAL_FAILURE(openSignedIn(script, server, identity, form));
     script.shown.clear();
 }
+
+// Short pauses between connection attempts for its lifetime, so that a server out of reach does not
+// cost a test 11 x 500 ms; the number of attempts and their messages stay the program's.
+class KisaDenemeAraligi {
+public:
+    KisaDenemeAraligi() { Cagri::DenemeAraligiDegistir(std::chrono::milliseconds(5)); }
+    ~KisaDenemeAraligi() { Cagri::DenemeAraligiDegistir(kDenemeAraligi); }
+    KisaDenemeAraligi(const KisaDenemeAraligi&) = delete;
+    KisaDenemeAraligi& operator=(const KisaDenemeAraligi&) = delete;
+};
 
 // Points the per-user data folder at a temporary directory for one test.
 class DataHome {

@@ -370,6 +370,7 @@ TEST_F(GirisTest, ServerDownGivesTheConnectionMessageAndTheButtonBack)
         srvtest::TestServer gone(none);
         deadPort = gone.port();
     }
+    const e2e::KisaDenemeAraligi kisa;
     Giris g(e2e::ayarFor(deadPort, deadPort, kIstasyon));
     g.type(QStringLiteral("AHMET"), QStringLiteral("123"));
     g.dlg.Button1->click();

@@ -142,6 +142,7 @@ TEST_F(IstekTest, MailFormReportsAServerThatWentAwayAndKeepsTheTexts)
     f.baslik->setText(QStringLiteral("Konu"));
     f.konu->setPlainText(QStringLiteral("Metin"));
     server->stop();
+    const e2e::KisaDenemeAraligi kisa;
     f.Button2->click();
     ASSERT_TRUE(e2e::waitUntil([&] { return f.Button2->isEnabled(); }, 60000));
     EXPECT_EQ(lastText(), QStringLiteral("Mail Göndermede Hata\nLütfen Tekrar Deneyin !"));

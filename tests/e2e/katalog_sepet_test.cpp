@@ -198,6 +198,7 @@ TEST_F(KatalogSepetTest, AFailedSearchEmptiesTheListAndSaysSo)
     ara(QStringLiteral("fren balata"));
     ASSERT_GT(e2e::Ana(form).stokSekmesi()->stok.rowCount(), 0);
     server->stop();
+    const e2e::KisaDenemeAraligi kisa;
     ara(QStringLiteral("fren diski"));
     ASSERT_FALSE(script.shown.empty());
     EXPECT_EQ(script.shown.back().text, QStringLiteral("Bağlantı Kurulamıyor Lütfen Tekrar Deneyin ...!"));

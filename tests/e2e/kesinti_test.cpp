@@ -53,16 +53,11 @@ const Seri kBirSeri{11, 1};
 
 class KesintiTest : public ::testing::Test {
 protected:
-    // Short pauses between the attempts; the number of attempts and messages stays the program's.
-    void SetUp() override
-    {
-        QLocale::setDefault(QLocale(QLocale::Turkish, QLocale::Turkey));
-        DenemeAraligiDegistir(std::chrono::milliseconds(5));
-    }
-    void TearDown() override { DenemeAraligiDegistir(std::chrono::milliseconds(500)); }
+    void SetUp() override { QLocale::setDefault(QLocale(QLocale::Turkish, QLocale::Turkey)); }
 
     QVariant db(const QString& sql, const QVariantList& values = {}) { return srvtest::scalar(server->store(), sql, values); }
 
+    const e2e::KisaDenemeAraligi kisa;
     e2e::Script script;
     e2e::DataHome home;
     std::unique_ptr<srvtest::TestServer> server;
