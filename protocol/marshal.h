@@ -28,10 +28,17 @@ namespace wire {
     FIELDS(WIRE_DECLARE)                                                                           \
     static constexpr const char* wireType() { return Unit "." #Class; }                            \
     template <class Self, class V> static void fields(Self& self, V& v) { FIELDS(WIRE_VISIT) }
-// The same with Kopyala, which copies every field of a source record into this one.
+// The same with Kopyala, which copies every field of a source record into this one, and Kopyasi, a
+// new record with the fields of another (what a call that takes its record over is handed).
 #define WIRE_RECORD(Class, Unit, FIELDS)                                                           \
     WIRE_RECORD_FIELDS(Class, Unit, FIELDS)                                                        \
-    void Kopyala(const Class& src) { FIELDS(WIRE_COPY) }
+    void Kopyala(const Class& src) { FIELDS(WIRE_COPY) }                                           \
+    static std::unique_ptr<Class> Kopyasi(const Class& src)                                        \
+    {                                                                                              \
+        auto k = std::make_unique<Class>();                                                        \
+        k->Kopyala(src);                                                                           \
+        return k;                                                                                  \
+    }
 
 class MarshalOut {
 public:

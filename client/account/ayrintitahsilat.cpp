@@ -3,6 +3,7 @@
 
 #include "catalogue/izgarastili.h"
 #include "columns.h"
+#include "core/akis.h"
 #include "core/tablehelpers.h"
 #include "kit/data/excelexport.h"
 #include "kit/data/grid.h"
@@ -114,19 +115,10 @@ void Tayrinti_tahsilat::belgeyazClick()
             QIODevice* akis = cagri->SAnalPosPdfVer(sirano, boy);
             if (akis && boy != 0) {
                 akis->seek(0);
-                QByteArray tampon;
-                char parca[1024];
-                for (;;) {
-                    const qint64 n = akis->read(parca, sizeof parca);
-                    if (n > 0)
-                        tampon.append(parca, n);
-                    if (n < qint64(sizeof parca))
-                        break;
-                }
                 // A receipt that did not arrive whole is not saved.
-                if (tampon.size() == boy) {
+                if (const std::optional<QByteArray> tampon = AkisOku(akis, boy)) {
                     QSaveFile f(dosya);
-                    if (f.open(QIODevice::WriteOnly) && f.write(tampon) == tampon.size())
+                    if (f.open(QIODevice::WriteOnly) && f.write(*tampon) == tampon->size())
                         f.commit();
                 }
             }

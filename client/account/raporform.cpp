@@ -79,13 +79,6 @@ kit::Grid* izgara(QWidget* parent, const char* name, std::span<const SutunTanimi
     return g;
 }
 
-std::unique_ptr<TSonucBilgisi> kopya(const TSonucBilgisi& b)
-{
-    auto k = std::make_unique<TSonucBilgisi>();
-    k->Kopyala(b);
-    return k;
-}
-
 } // namespace
 
 Traporform::Traporform(QWidget* owner) : QDialog(owner)
@@ -185,7 +178,7 @@ void Traporform::AlinanSiparisleriGetir()
         Cagri cagri(*bag, Acilis::Sessiz);
         if (!cagri)
             return;
-        kit::Reader* r = cagri->RaporAlinanSiparisler(kopya(*sbilgi), wire::toDayCount(tarih1->date()),
+        kit::Reader* r = cagri->RaporAlinanSiparisler(TSonucBilgisi::Kopyasi(*sbilgi), wire::toDayCount(tarih1->date()),
                                                       wire::toDayCount(tarih2->date()));
         bildirilenleYukle(siparis, kSiparisAlanlari, r->table());
     }
@@ -201,7 +194,7 @@ void Traporform::SatilanStoklariGetir()
         Cagri cagri(*bag, Acilis::Sessiz);
         if (!cagri)
             return;
-        kit::Reader* r = cagri->RaporEnCokSatilanStoklar(kopya(*sbilgi), wire::toDayCount(tarih1->date()),
+        kit::Reader* r = cagri->RaporEnCokSatilanStoklar(TSonucBilgisi::Kopyasi(*sbilgi), wire::toDayCount(tarih1->date()),
                                                          wire::toDayCount(tarih2->date()));
         bildirilenleYukle(stok, kStokAlanlari, r->table());
         stok.first();

@@ -2,6 +2,7 @@
 #include "account/seccari.h"
 
 #include "columns.h"
+#include "core/akis.h"
 #include "core/numberformat.h"
 
 #include "account/tarihsec.h"
@@ -82,13 +83,6 @@ const Tus kTuslar[] = {
     {&Tseccari::hazirlanditus, "hazirlanditus", "Hazırlanan Siparişler", "Hazırlanan", 6},
     {&Tseccari::sevktus, "sevktus", "Sevk Edilen Siparişler", "Sevk Edilen", 7},
 };
-
-std::unique_ptr<TSonucBilgisi> kopya(const TSonucBilgisi& b)
-{
-    auto k = std::make_unique<TSonucBilgisi>();
-    k->Kopyala(b);
-    return k;
-}
 
 } // namespace
 
@@ -304,7 +298,7 @@ void Tseccari::SepetSayisiYaz()
     int sayi = 0;
     {
         Cagri cagri(*bag, Acilis::TekDeneme);
-        sayi = cagri->SepetSayisi(kopya(*bilgim));
+        sayi = cagri->SepetSayisi(TSonucBilgisi::Kopyasi(*bilgim));
     }
     sepettus->setText(sayi < 1 ? QString() : QString::number(sayi));
 }
@@ -314,7 +308,7 @@ void Tseccari::TusSonuclari()
     TTusSonuclari t;
     {
         Cagri cagri(*bag, Acilis::TekDeneme);
-        const TTusSonuclari* cevap = cagri->TusSonuclariVer(kopya(*bilgim));
+        const TTusSonuclari* cevap = cagri->TusSonuclariVer(TSonucBilgisi::Kopyasi(*bilgim));
         if (cevap)
             t.Kopyala(*cevap);
     }
@@ -341,7 +335,7 @@ void Tseccari::CariListele()
 {
     const QString aranan = IDuzelt(NEdit1->text()).trimmed();
     Cagri cagri(*bag, Acilis::TekDeneme);
-    listeyiYukle(cagri->CariAra(kopya(*bilgim), aranan));
+    listeyiYukle(cagri->CariAra(TSonucBilgisi::Kopyasi(*bilgim), aranan));
 }
 
 void Tseccari::sBitBtn2Click()
@@ -356,7 +350,7 @@ void Tseccari::DurumaGoreListele(int n)
 {
     {
         Cagri cagri(*bag, Acilis::TekDeneme);
-        listeyiYukle(cagri->CariSepetVer(kopya(*bilgim), n));
+        listeyiYukle(cagri->CariSepetVer(TSonucBilgisi::Kopyasi(*bilgim), n));
     }
     if (n == 1) {
         NEdit1->selectAll();
@@ -469,14 +463,7 @@ void Tseccari::RaporGoster(int raporno, int carino, const QDate& tarih1, const Q
                                                 wire::toDayCount(tarih1), wire::toDayCount(tarih2), boy);
             if (akis && boy != 0) {
                 akis->seek(0);
-                char parca[1024];
-                for (;;) {
-                    const qint64 n = akis->read(parca, sizeof parca);
-                    if (n > 0)
-                        veri.append(parca, n);
-                    if (n < qint64(sizeof parca))
-                        break;
-                }
+                veri = AkisOku(akis, boy).value_or(QByteArray());
             }
         } catch (const std::exception&) {
             veri.clear();

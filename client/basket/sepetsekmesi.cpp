@@ -376,8 +376,7 @@ void SepetSekmesi::SatrSil1Click()
             return;
         const QString aciklama = sepet.fieldByName(QStringLiteral("BARKOD")).asString() + QLatin1Char('-') +
                                  sepet.fieldByName(QStringLiteral("STOKADI")).asString();
-        auto bilgi = std::make_unique<TSonucBilgisi>();
-        bilgi->Kopyala(oturum.sbilgi);
+        auto bilgi = TSonucBilgisi::Kopyasi(oturum.sbilgi);
         cagri->SepetSatirSil(std::move(bilgi), sirano, aciklama);
     }
     SepetAl();
@@ -390,8 +389,7 @@ void SepetSekmesi::HepsiniSil1Click()
         return;
     if (MesajVer(QStringLiteral("Tüm Sepeti Silmek İstiyor musunuz "), mtConfirmation, mbYesNo, mbNo, window()) != mrYes)
         return;
-    auto bilgi = std::make_unique<TSonucBilgisi>();
-    bilgi->Kopyala(oturum.sbilgi);
+    auto bilgi = TSonucBilgisi::Kopyasi(oturum.sbilgi);
     {
         Cagri cagri(*oturum.bagc, Acilis::SonMesajli);
         if (!cagri)
@@ -432,8 +430,7 @@ bool SepetSekmesi::SiparisGonder(int kargoyeni, int kargo, const QString& acikla
     // with the same mark, and the server answers a repeat with the order it already made.
     constexpr int kDeneme = 3;
     for (int deneme = 1;; ++deneme) {
-        auto bilgi = std::make_unique<TSonucBilgisi>();
-        bilgi->Kopyala(oturum.sbilgi);
+        auto bilgi = TSonucBilgisi::Kopyasi(oturum.sbilgi);
         try {
             Cagri cagri(*oturum.bagc, Acilis::SonMesajli);
             if (!cagri)

@@ -4,6 +4,7 @@
 #include "app/sekmeyukle.h"
 #include "catalogue/stokayarinti.h"
 #include "catalogue/stoksekmesi.h"
+#include "core/akis.h"
 #include "core/table.h"
 #include "kit/data/currencyedit.h"
 #include "kit/net/connection.h"
@@ -26,13 +27,6 @@ namespace {
 QString metin(const kit::Table& t, const char* field) { return t.fieldByName(QString::fromLatin1(field)).asString(); }
 double sayi(const kit::Table& t, const char* field) { return t.fieldByName(QString::fromLatin1(field)).asFloat(); }
 int tamsayi(const kit::Table& t, const char* field) { return t.fieldByName(QString::fromLatin1(field)).asInteger(); }
-
-std::unique_ptr<TSonucBilgisi> kopya(const TSonucBilgisi& b)
-{
-    auto k = std::make_unique<TSonucBilgisi>();
-    k->Kopyala(b);
-    return k;
-}
 
 // The steps every opener shares: the dialog, the server picture, the VAT rate, the labels, and for
 // representatives editable amounts (with the rate panel where the opener shows it).
@@ -182,7 +176,7 @@ void SepetSatiriDegistir(const SatirGirisi& g, int sirano)
 void SepeteEkle(const SatirGirisi& g, const kit::Table& kaynak, double miktar, double fiyat, double ind1, double ind2,
                 double ind3, double ind4)
 {
-    auto bilgi = kopya(g.oturum.sbilgi);
+    auto bilgi = TSonucBilgisi::Kopyasi(g.oturum.sbilgi);
     Cagri cagri(*g.oturum.bagc, Acilis::SonMesajli);
     if (!cagri)
         return;
@@ -197,7 +191,7 @@ void SepeteEkle(const SatirGirisi& g, const kit::Table& kaynak, double miktar, d
 void SepetiGuncelle(const SatirGirisi& g, int sirano, double miktar, double fiyat)
 {
     const kit::Table& sepet = g.sepet.sepetSatirlari();
-    auto bilgi = kopya(g.oturum.sbilgi);
+    auto bilgi = TSonucBilgisi::Kopyasi(g.oturum.sbilgi);
     Cagri cagri(*g.oturum.bagc, Acilis::SonMesajli);
     if (!cagri)
         return;
@@ -221,18 +215,9 @@ void StokResmiAl(const SatirGirisi& g, int stokno, kit::PictureBox* target)
         QIODevice* akis = cagri->ResimVer5(stokno, boy);
         akis->seek(0);
         if (boy != 0) {
-            QByteArray bellek;
-            char parca[1024];
-            for (;;) {
-                const qint64 n = akis->read(parca, sizeof parca);
-                if (n > 0)
-                    bellek.append(parca, n);
-                if (n < qint64(sizeof parca))
-                    break;
-            }
-            if (bellek.size() == boy) {
+            if (const std::optional<QByteArray> bellek = AkisOku(akis, boy)) {
                 QImage resim;
-                if (!resim.loadFromData(bellek, "JPEG"))
+                if (!resim.loadFromData(*bellek, "JPEG"))
                     throw ResimHatasi();
                 target->setPicture(resim);
             }

@@ -236,9 +236,7 @@ bool StokSekmesi::StokListesiAl(kit::Connection& baglanti, const QString& aranan
             return true;
         stok.disableControls();
         kapali = true;
-        auto kopya = std::make_unique<TSonucBilgisi>();
-        kopya->Kopyala(bilgi);
-        stok.loadPacket(cagri->StokAraGetir(aranan, std::move(kopya)));
+        stok.loadPacket(cagri->StokAraGetir(aranan, TSonucBilgisi::Kopyasi(bilgi)));
         stok.fieldByName(QStringLiteral("IND1")); // a packet without it is no search result
         kit::SayiBicimle(stok);
         stok.enableControls();

@@ -280,13 +280,6 @@ bool Tbakiyesiparisler::odaktakiSatir(Satir& s) const
     return true;
 }
 
-std::unique_ptr<TSonucBilgisi> Tbakiyesiparisler::kopya() const
-{
-    auto k = std::make_unique<TSonucBilgisi>();
-    k->Kopyala(*bilgi);
-    return k;
-}
-
 void Tbakiyesiparisler::degismedi()
 {
     MesajVer(QStringLiteral("Değişiklik yapılamadı ! Satırın bakiyesi kapanmış ya da bu işlem için yetkiniz yok."),
@@ -308,7 +301,7 @@ void Tbakiyesiparisler::BakiyeSil(const Satir& s)
     int sonuc = 0;
     {
         Cagri cagri(*bagim, Acilis::TekDeneme);
-        sonuc = cagri->BakiyeDuzenle(kopya(), s.stokno, s.sirano, s.stokharNo, s.miktar, s.kalan, s.barkod);
+        sonuc = cagri->BakiyeDuzenle(TSonucBilgisi::Kopyasi(*bilgi), s.stokno, s.sirano, s.stokharNo, s.miktar, s.kalan, s.barkod);
     }
     BakiyeAlalim();
     if (sonuc == 0)
@@ -346,7 +339,7 @@ void Tbakiyesiparisler::B2Click()
 int Tbakiyesiparisler::BakiyeGuncelle(const Satir& s, int n)
 {
     Cagri cagri(*bagim, Acilis::TekDeneme);
-    return cagri->BakiyeDegistir(kopya(), s.stokno, s.sirano, s.stokharNo, n, n, s.barkod);
+    return cagri->BakiyeDegistir(TSonucBilgisi::Kopyasi(*bilgi), s.stokno, s.sirano, s.stokharNo, n, n, s.barkod);
 }
 
 void Tbakiyesiparisler::F1Click()
@@ -375,5 +368,5 @@ int Tbakiyesiparisler::FiyatGuncelle(const Satir& s, double fiyat, double ind)
 {
     Cagri cagri(*bagim, Acilis::TekDeneme);
     // The product is named by the line; only the line's numbers go with the new price.
-    return cagri->BakiyeFiyatDegistir(kopya(), 0, s.sirano, s.stokharNo, s.miktar, s.miktar, s.barkod, fiyat, ind);
+    return cagri->BakiyeFiyatDegistir(TSonucBilgisi::Kopyasi(*bilgi), 0, s.sirano, s.stokharNo, s.miktar, s.miktar, s.barkod, fiyat, ind);
 }

@@ -93,7 +93,6 @@ private:
     void BakiyeSil(const Satir& s);
     int BakiyeGuncelle(const Satir& s, int n);
     int FiyatGuncelle(const Satir& s, double fiyat, double ind);
-    std::unique_ptr<TSonucBilgisi> kopya() const;
     void odakDegisti();
     // The server changed nothing (the line is closed meanwhile, or the account may not do it).
     void degismedi();

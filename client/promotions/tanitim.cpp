@@ -1,6 +1,7 @@
 // The start-up content: news line, banners, advertisement count, notification counts.
 #include "promotions/tanitim.h"
 
+#include "core/akis.h"
 #include "core/numberformat.h"
 
 #include "kit/net/connection.h"
@@ -60,7 +61,7 @@ void bannerAdimi(const BaslangicBaglami& b, QIODevice* (TServerMethods1Client::*
                     arayuzde(b, [&](TanitimAlici& a) { emit(a.*yaz)(QByteArray()); });
                 return;
             }
-            if (const std::optional<QByteArray> bytes = BannerOku(akis, boy))
+            if (const std::optional<QByteArray> bytes = AkisOku(akis, boy))
                 arayuzde(b, [&](TanitimAlici& a) { emit(a.*yaz)(*bytes); });
         } catch (const std::exception&) {
         }
@@ -80,23 +81,6 @@ BaslangicBaglami BaslangicBaglamiAl(const Oturum& oturum, TanitimAlici* alici)
     return b;
 }
 
-std::optional<QByteArray> BannerOku(QIODevice* akis, qint64 boy)
-{
-    if (!akis)
-        return std::nullopt;
-    QByteArray out;
-    char buf[1024];
-    for (;;) {
-        const qint64 n = akis->read(buf, sizeof buf);
-        if (n > 0)
-            out.append(buf, qsizetype(n));
-        if (n < qint64(sizeof buf))
-            break;
-    }
-    if (qint64(out.size()) != boy)
-        return std::nullopt;
-    return out;
-}
 
 QString GenelSayi(double v) { return kit::generalNumber(v); }
 
@@ -197,9 +181,7 @@ void AcilisReklamAdetAl(const BaslangicBaglami& b)
 void BalonYaz(const BaslangicBaglami& b)
 {
     kopyaIle(b, [&](TServerMethods1Client& proxy) {
-        auto bil = std::make_unique<TSonucBilgisi>();
-        bil->Kopyala(b.bilgi);
-        kit::Reader* r = proxy.BalonGetir(std::move(bil));
+        kit::Reader* r = proxy.BalonGetir(TSonucBilgisi::Kopyasi(b.bilgi));
         if (!r)
             return;
         while (r->next()) {

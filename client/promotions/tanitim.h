@@ -13,11 +13,9 @@
 #include <QStringList>
 
 #include <memory>
-#include <optional>
 
 class HesapNesli;
 class Oturum;
-class QIODevice;
 class QLabel;
 class QWidget;
 class TGifResim;
@@ -75,10 +73,6 @@ void TanitimIcerigiAl(const BaslangicBaglami& b);
 QString AcilisReklamGoster(Oturum& oturum, QWidget* pencere);
 
 // ---- pieces the steps are made of ----
-
-// Copies a banner stream in chunks of 1024 bytes until a read brings fewer; the bytes only when
-// as many came as were announced.
-std::optional<QByteArray> BannerOku(QIODevice* akis, qint64 boy);
 
 // The four captions the notification counts write, in the order ssepet, syeniler, skampanyali,
 // sTabbakiyeler: the basket count as a whole number in the shortest general form, the product

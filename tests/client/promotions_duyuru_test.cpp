@@ -3,7 +3,6 @@
 #include "promotions/duyurusekmesi.h"
 #include "promotions/tanitim.h"
 
-#include <QBuffer>
 #include <QLocale>
 
 #include <gtest/gtest.h>
@@ -22,22 +21,6 @@ TEST(BalonBasliklari, CountsBeforeTheTitlesInTheUsersNumberForm)
     EXPECT_EQ(BalonBasliklari(123456, 0, 0, 1234567)[0], QStringLiteral("123456=Sepet"));
     EXPECT_EQ(BalonBasliklari(0, 0, 0, 1234567)[3], QStringLiteral("1234567=Bakiyeler"));
     QLocale::setDefault(QLocale::c());
-}
-
-TEST(BannerOku, TakesTheBytesOnlyWhenTheAnnouncedLengthCame)
-{
-    QByteArray bytes(5000, 'x');
-    QBuffer b(&bytes);
-    b.open(QIODevice::ReadOnly);
-    ASSERT_TRUE(BannerOku(&b, 5000).has_value());
-    EXPECT_EQ(BannerOku(&b, 5000), std::nullopt); // nothing left: 0 bytes against 5000
-    b.seek(0);
-    EXPECT_EQ(BannerOku(&b, 6000), std::nullopt); // the transfer ended early
-    QByteArray exact(2048, 'y');                   // a multiple of the chunk: the last read brings 0
-    QBuffer e(&exact);
-    e.open(QIODevice::ReadOnly);
-    EXPECT_EQ(BannerOku(&e, 2048)->size(), 2048);
-    EXPECT_EQ(BannerOku(nullptr, 10), std::nullopt);
 }
 
 } // namespace

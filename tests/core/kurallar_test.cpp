@@ -1,6 +1,7 @@
 // The rules the windows call, without a window: the statement's running balance and row types, the
 // payment page's address, hexadecimal pictures, the jump rule, the search box's letters and the
 // totals of order lines.
+#include "core/akis.h"
 #include "core/arama.h"
 #include "core/atlama.h"
 #include "core/ekstre.h"
@@ -9,6 +10,7 @@
 #include "core/table.h"
 #include "core/toplamlar.h"
 
+#include <QBuffer>
 #include <QLocale>
 #include <QUrl>
 #include <QUrlQuery>
@@ -36,6 +38,22 @@ void hareketler(kit::Table& t, const std::vector<std::pair<std::optional<double>
             t.field(1).setValue(*alacak);
         t.post();
     }
+}
+
+TEST(AkisOku, TakesTheBytesOnlyWhenTheAnnouncedLengthCame)
+{
+    QByteArray bytes(5000, 'x');
+    QBuffer b(&bytes);
+    b.open(QIODevice::ReadOnly);
+    ASSERT_TRUE(AkisOku(&b, 5000).has_value());
+    EXPECT_EQ(AkisOku(&b, 5000), std::nullopt); // nothing left: 0 bytes against 5000
+    b.seek(0);
+    EXPECT_EQ(AkisOku(&b, 6000), std::nullopt); // the transfer ended early
+    QByteArray exact(2048, 'y');                   // a multiple of the chunk: the last read brings 0
+    QBuffer e(&exact);
+    e.open(QIODevice::ReadOnly);
+    EXPECT_EQ(AkisOku(&e, 2048)->size(), 2048);
+    EXPECT_EQ(AkisOku(nullptr, 10), std::nullopt);
 }
 
 TEST(BakiyeHesapla, RunningBalanceWithDebitAndCreditMarkers)
