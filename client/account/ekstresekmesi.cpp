@@ -125,33 +125,25 @@ void EkstreSekmesi::FaturaGoster(int idno)
 {
     Tayrinti_fatura pencere(window());
     // Unless both the lines and the totals came, the window is not shown.
-    if (!FaturaAl(pencere.fatura, idno) || !FaturaAltAl(pencere.alt, idno))
+    if (!FaturaAl(pencere.fatura, pencere.alt, idno))
         return;
     pencere.EnIyile();
     kit::execModal(pencere);
 }
 
-bool EkstreSekmesi::FaturaAl(kit::Table& hedef, int idno)
+bool EkstreSekmesi::FaturaAl(kit::Table& satirlar, kit::Table& alt, int idno)
 {
     Cagri cagri(*oturum.bagc, Acilis::SonMesajli);
     if (!cagri)
         return false;
     kit::Reader* r = cagri->FaturaGetir(oturum.sbilgi.FCARINO, idno);
-    hedef.disableControls();
-    hedef.loadReader(r->table());
-    hedef.enableControls();
-    return true;
-}
-
-bool EkstreSekmesi::FaturaAltAl(kit::Table& hedef, int idno)
-{
-    Cagri cagri(*oturum.bagc, Acilis::SonMesajli);
-    if (!cagri)
-        return false;
-    kit::Reader* r = cagri->FaturaAltGetir(idno);
-    hedef.disableControls();
-    hedef.loadReader(r->table());
-    hedef.enableControls();
+    satirlar.disableControls();
+    satirlar.loadReader(r->table());
+    satirlar.enableControls();
+    r = cagri->FaturaAltGetir(idno);
+    alt.disableControls();
+    alt.loadReader(r->table());
+    alt.enableControls();
     return true;
 }
 

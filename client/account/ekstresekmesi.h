@@ -34,9 +34,9 @@ public:
     bool CariEkstreAl(kit::Connection& baglanti, int carino);
     void H1Click(); // also the grid's double-click
     void FaturaGoster(int idno);
-    // Each loads one table over the main connection; false when it could not be opened.
-    bool FaturaAl(kit::Table& hedef, int idno);
-    bool FaturaAltAl(kit::Table& hedef, int idno);
+    // The invoice's lines and its totals, over one opening of the main connection; false when it
+    // could not be opened.
+    bool FaturaAl(kit::Table& satirlar, kit::Table& alt, int idno);
     void TahsilatGoster(int idno);
     // The payment's entries and its card payment's number (0 when there is none).
     void TahsilatAl(kit::Table& hedef, int idno, int& sirano);
