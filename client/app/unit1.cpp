@@ -581,12 +581,17 @@ void TForm1::AnaBilgiAl()
     Senkronize([self] {
         if (!self)
             return;
-        const TSonucBilgisi& b = self->oturum_.sbilgi;
-        self->kullanicilbl->setText(b.ADI());
-        self->CariBasligiYaz();
-        self->saticilbl->setText(b.SaticiAdi() + QStringLiteral(" Telefonu: ") + b.SaticiTelefon() +
-                                 QStringLiteral(" email: ") + b.SaticiMail());
+        self->BasliklariYaz();
     });
+}
+
+void TForm1::BasliklariYaz()
+{
+    const TSonucBilgisi& b = oturum_.sbilgi;
+    kullanicilbl->setText(b.ADI());
+    CariBasligiYaz();
+    saticilbl->setText(b.SaticiAdi() + QStringLiteral(" Telefonu: ") + b.SaticiTelefon() + QStringLiteral(" email: ") +
+                       b.SaticiMail());
 }
 
 void TForm1::CariBasligiYaz()
@@ -612,10 +617,7 @@ void TForm1::CariDegistir()
         secim.TusSonuclari();
         kit::execModal(secim);
     }
-    kullanicilbl->setText(oturum_.sbilgi.ADI());
-    CariBasligiYaz();
-    saticilbl->setText(oturum_.sbilgi.SaticiAdi() + QStringLiteral(" Telefonu: ") + oturum_.sbilgi.SaticiTelefon() + QStringLiteral(" email: ") +
-                       oturum_.sbilgi.SaticiMail());
+    BasliklariYaz();
     sepetSekmesi->SepetAl();
     SekmeYuklemesiniBekle(stokSekmesi->cxGrid1);
     if (stokSekmesi->stok.isOpen())

@@ -132,6 +132,8 @@ private:
     bool GirisYap(); // false when the process was ended
     // The account-type adjustments made once after sign-in.
     void HesapTipiUygula();
+    // The user, "Firma:" and representative rows of the header from the session record (UI thread).
+    void BasliklariYaz();
     // The "Firma:" row; a representative sees the code and name of the dealer he acts for, marked.
     void CariBasligiYaz();
     void FormCloseQuery();
