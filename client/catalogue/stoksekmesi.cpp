@@ -201,8 +201,7 @@ void StokSekmesi::Ara(const QString& aranan)
     cxGrid1->clearFilter();
     // What the worker needs is taken here, on the UI thread, where the session record and the
     // connection's settings change.
-    auto bilgi = std::make_shared<TSonucBilgisi>();
-    bilgi->Kopyala(oturum.sbilgi);
+    std::shared_ptr<const TSonucBilgisi> bilgi = TSonucBilgisi::Kopyasi(oturum.sbilgi);
     std::shared_ptr<kit::Connection> kopya = oturum.bagc->clone();
     SekmeYukleme y{gif_, cxGrid1, &DataSource1,
                    [this, kopya, aranan, bilgi] { return !StokListesiAl(*kopya, aranan, *bilgi); },

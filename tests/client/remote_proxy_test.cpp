@@ -143,11 +143,7 @@ TEST(Proxy, EveryOperationMatchesTheServersTable)
     withCredentials(server, *c);
     TSonucBilgisi me;
     me.Kopyala(*TServerMethods1Client(*c).BuyukGetir(kBound));
-    auto rec = [&] {
-        auto r = std::make_unique<TSonucBilgisi>();
-        r->Kopyala(me);
-        return r;
-    };
+    auto rec = [&] { return TSonucBilgisi::Kopyasi(me); };
     const int carino = me.CARINO(), user = me.Sirano(), type = me.MusteriTipi();
     const QString t = QStringLiteral("ş");
     qint64 n = 0;
