@@ -19,7 +19,6 @@ namespace srv {
 
 namespace {
 
-using wire::Type;
 namespace cat = store::catalogue;
 
 const std::vector<wire::Column>& stockColumns()
