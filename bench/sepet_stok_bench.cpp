@@ -55,8 +55,7 @@ int main(int argc, char** argv)
         k->open();
         int most = -1;
         for (const char* t : {"SEL", "KAR", "DUR", "EKI", "FREN"}) {
-            auto bilgi = std::make_unique<TSonucBilgisi>();
-            bilgi->Kopyala(form.oturum().sbilgi);
+            auto bilgi = TSonucBilgisi::Kopyasi(form.oturum().sbilgi);
             TServerMethods1Client p(*k);
             const int n = int(p.StokAraGetir(QString::fromLatin1(t), std::move(bilgi)).rowCount());
             if (n > most) {
@@ -71,8 +70,7 @@ int main(int argc, char** argv)
         {
             auto k = form.oturum().bagc->clone();
             k->open();
-            auto bilgi = std::make_unique<TSonucBilgisi>();
-            bilgi->Kopyala(form.oturum().sbilgi);
+            auto bilgi = TSonucBilgisi::Kopyasi(form.oturum().sbilgi);
             const auto t0 = bench::Clock::now();
             TServerMethods1Client p(*k);
             const wire::Table t = p.StokAraGetir(aranan, std::move(bilgi));
@@ -94,8 +92,7 @@ int main(int argc, char** argv)
         k->open();
         QVariantList ids;
         for (int i = 0; i < 1000; ++i) {
-            auto bilgi = std::make_unique<TSonucBilgisi>();
-            bilgi->Kopyala(form.oturum().sbilgi);
+            auto bilgi = TSonucBilgisi::Kopyasi(form.oturum().sbilgi);
             TServerMethods1Client p(*k);
             const int stokno = srvtest::scalar(server.store(), QStringLiteral("SELECT STOK_STOKNO FROM STOK WHERE AKTIF = 1 ORDER BY STOK_STOKNO LIMIT 1 OFFSET ?"), {i}).toInt();
             p.SepetEkle2(std::move(bilgi), form.oturum().sbilgi.FCARINO, stokno, QString(), QString(), 2, 20, 100, 0,

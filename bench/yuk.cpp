@@ -237,9 +237,7 @@ private:
 
     TServerMethods1Client::Kayit record() const
     {
-        auto r = std::make_unique<TSonucBilgisi>();
-        r->Kopyala(session_);
-        return r;
+        return TSonucBilgisi::Kopyasi(session_);
     }
 
     void signIn()

@@ -16,8 +16,6 @@ namespace srv {
 
 namespace {
 
-using wire::Type;
-
 const std::vector<wire::Column>& statementColumns()
 {
     static const std::vector<wire::Column> c = sonuc::kEkstre.kolonlar();

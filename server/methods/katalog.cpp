@@ -19,7 +19,6 @@ namespace srv {
 
 namespace {
 
-using wire::Type;
 namespace cat = store::catalogue;
 
 const std::vector<wire::Column>& stockColumns()
@@ -73,7 +72,7 @@ void orderWords(const QSqlDatabase& db, QStringList& words)
         return;
     // PostgreSQL's generic plan for the bounded count costs more than the better order saves there
     // (656 against 218 searches a second in the bench); SQLite gains from it.
-    if (db.driverName() != QLatin1String("QSQLITE"))
+    if (!store::onSqlite(db))
         return;
     constexpr int kCountUpTo = 5000;
     std::vector<std::pair<int, QString>> counted;

@@ -19,8 +19,6 @@ namespace srv {
 
 namespace {
 
-using wire::Type;
-
 // The line columns of the basket grid, hidden ones included; the numbers the client needs
 // (SIPARISNO, AKTAR, TESLIMID, KARGOID, IDNO) are 0 until the line becomes an order.
 const std::vector<wire::Column>& basketColumns()

@@ -24,8 +24,6 @@ namespace srv {
 
 namespace {
 
-using wire::Type;
-
 // A shipped order keeps its dealer in the "Sevk Edilen" list this many days; older ones are history.
 constexpr int kSevkGun = 30;
 

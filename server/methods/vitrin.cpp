@@ -14,8 +14,6 @@ namespace srv {
 
 namespace {
 
-using wire::Type;
-
 // The columns of both grids, with IND1 to IND4 and KDV for the line entry dialog. FIYAT is the
 // dealer's price (the campaign price of a campaign product), ESKIFIYAT the price it would be without
 // the campaign, INDIRIM the discount of the rates together in percent.

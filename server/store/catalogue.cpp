@@ -52,7 +52,7 @@ QString prefixEnd(const QString& prefix)
 
 void createIndex(QSqlDatabase& db)
 {
-    const bool sqlite = db.driverName() == QLatin1String("QSQLITE");
+    const bool sqlite = onSqlite(db);
     // PostgreSQL compares text by the database's locale unless told otherwise; a prefix range on the
     // index needs plain code-point order, which SQLite has by default.
     exec(db, QStringLiteral("CREATE TABLE STOKARA ("

@@ -591,7 +591,7 @@ const Migration representativeLists{8, "temsilci listeleri", {
 // switching on again revives nothing.
 void sessionEndTriggers(QSqlDatabase& db)
 {
-    const bool sqlite = db.driverName() == QLatin1String("QSQLITE");
+    const bool sqlite = onSqlite(db);
     struct Ending {
         const char* name;  // of the trigger (and, on PostgreSQL, of its function)
         const char* event; // AFTER ...
@@ -674,7 +674,7 @@ const Migration sendKeys{13, "sipariş gönderim anahtarı", {
 // were until their rows move. SQLite changes a row in place and has no such setting.
 void productPageRoom(QSqlDatabase& db)
 {
-    if (db.driverName() != QLatin1String("QSQLITE"))
+    if (!onSqlite(db))
         exec(db, QStringLiteral("ALTER TABLE STOK SET (fillfactor = 90)"));
 }
 

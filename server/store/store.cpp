@@ -385,9 +385,9 @@ void Store::migrate()
 
 QString forUpdate(const Store& s) { return s.isSqlite() ? QString() : QStringLiteral(" FOR NO KEY UPDATE"); }
 
-namespace {
-
 bool onSqlite(const QSqlDatabase& db) { return db.driverName() == QLatin1String("QSQLITE"); }
+
+namespace {
 
 // A key's advisory lock number: the same in every server process (FNV-1a of its UTF-8).
 qint64 lockNumber(const QString& key)

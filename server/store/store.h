@@ -82,6 +82,9 @@ template <class Fn> auto inTransaction(Store& s, Fn&& fn)
     }
 }
 
+// Whether a connection is SQLite's (for code that has the connection but not its Store).
+bool onSqlite(const QSqlDatabase& db);
+
 // Locks of a write transaction on PostgreSQL, held until it ends. On SQLite they do nothing: its write
 // transaction holds the whole file. A transaction takes the account's row first, then other rows, and
 // products' rows last, in product order, so two writers never wait for each other in a circle.
