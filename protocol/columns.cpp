@@ -7,7 +7,8 @@ static_assert(kSiparisSatirlari.tekil() && kSiparisler.tekil() && kSepet.tekil()
               kStokHareketleri.tekil() && kVitrin.tekil() && kCariler.tekil() && kEkstre.tekil() &&
               kFaturaSatirlari.tekil() && kFaturaToplami.tekil() && kTahsilat.tekil() &&
               kTeslimCinsleri.tekil() && kKargoTurleri.tekil() && kKargoFirmalari.tekil() &&
-              kSayaclar.tekil() && kRaporSiparisleri.tekil() && kRaporStoklari.tekil(),
+              kSayaclar.tekil() && kRaporSiparisleri.tekil() && kRaporStoklari.tekil() && kHizliSiparis.tekil() &&
+              kTekrarSiparis.tekil(),
               "a result table names a column twice");
 
 std::vector<wire::Column> Tablo::kolonlar() const

@@ -98,7 +98,8 @@ inline constexpr Sutun kSiparisler[] = {
     {"KURTL", T::Float}, {"VERENIDNO", T::Integer}, {"KARGO", T::Text}, {"TESLIM", T::Text},
     {"VEREN", T::Text}, {"CARIKOD", T::Text}, {"CARIADI", T::Text}, {"VERGI", T::Float},
     {"NETTUTAR", T::Float}, {"TUTAR", T::Float}, {"DURUM", T::Text}, {"KARGOADI", T::Text},
-    {"VERENINNOTU", T::Text}, {"ALANNOTU", T::Text}
+    {"VERENINNOTU", T::Text}, {"ALANNOTU", T::Text}, {"SEVKKARGO", T::Text}, {"KARGOTAKIPNO", T::Text},
+    {"KARGOTAKIPADRESI", T::Text}
 };
 inline constexpr Sutun kSepet[] = {
     {"SIRANO", T::Integer}, {"SEC", T::Integer}, {"VERILISTARIHI", T::DateTime}, {"BARKOD", T::Text},
@@ -218,6 +219,17 @@ inline constexpr Sutun kRaporStoklari[] = {
     {"BARKOD", T::Text, 50}, {"KOD", T::Text, 50}, {"ADI", T::Text, 100}, {"DEPARTMAN", T::Text, 50},
     {"MIKTAR", T::Float}, {"NETTUTAR", T::Float}, {"TLVERGI", T::Float}, {"TUTAR", T::Float}
 };
+inline constexpr Sutun kHizliSiparis[] = {
+    {"SATIR", T::Integer}, {"SONUC", T::Integer}, {"STOK_STOKNO", T::Integer}, {"BARKOD", T::Text},
+    {"ADI", T::Text}, {"MARKA", T::Text}, {"MODEL", T::Text}, {"URETICI", T::Text}, {"URETICIKODU", T::Text},
+    {"OEMNO", T::Text}, {"BIRIM", T::Text}, {"KDV", T::Float}, {"FIYAT", T::Float}, {"NETFIYAT", T::Float},
+    {"KDVDAHIL", T::Float}, {"IND1", T::Float}, {"IND2", T::Float}, {"IND3", T::Float}, {"IND4", T::Float},
+    {"INDIRIMYAZI", T::Text}, {"DURUM", T::Integer}
+};
+inline constexpr Sutun kTekrarSiparis[] = {
+    {"STOKNO", T::Integer}, {"BARKOD", T::Text}, {"STOKADI", T::Text}, {"MIKTAR", T::Float},
+    {"EKLENDI", T::Integer}
+};
 } // namespace detail
 
 // Order lines (SiparisAyrintisi2, TumSiparislerVer, BakiyelerVer2), hidden ones included. SIRANO is
@@ -226,7 +238,9 @@ inline constexpr Sutun kRaporStoklari[] = {
 // ELDEKI, ALINANSIPARIS and VERILENSIPARIS are the stock figures representatives see.
 inline constexpr Tablo kSiparisSatirlari{detail::kSiparisSatirlari};
 
-// The previous orders (OncekiSiparisler).
+// The previous orders (OncekiSiparisler). SEVKKARGO is the cargo company that carried a shipped order,
+// KARGOTAKIPNO its tracking number and KARGOTAKIPADRESI that company's tracking address pattern
+// (kargotakip.h), all empty until the order is shipped.
 inline constexpr Tablo kSiparisler{detail::kSiparisler};
 
 // The basket's lines (SepetVer2), hidden ones included; SIPARISNO, AKTAR, TESLIMID, KARGOID and IDNO
@@ -278,5 +292,16 @@ inline constexpr Tablo kRaporSiparisleri{detail::kRaporSiparisleri};
 
 // The most-sold products report (RaporEnCokSatilanStoklar); texts with their declared widths.
 inline constexpr Tablo kRaporStoklari{detail::kRaporStoklari};
+
+// A quick order's resolution (HizliSiparisCoz): one row per code of the list (SATIR, 0-based) that was
+// found or not, several rows of one SATIR for a code with several candidates. SONUC is one of
+// HizliSonuc; the product columns are empty (0) for a code not found; the prices are the dealer's, as
+// the search gives them.
+inline constexpr Tablo kHizliSiparis{detail::kHizliSiparis};
+enum HizliSonuc { kBulunamadi = 0, kBulundu = 1, kAday = 2 };
+
+// A reorder (TekrarSiparisVer): the order's lines, EKLENDI 1 for those put into the basket, 0 for
+// products no longer sold.
+inline constexpr Tablo kTekrarSiparis{detail::kTekrarSiparis};
 
 } // namespace sonuc

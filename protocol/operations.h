@@ -94,6 +94,10 @@ inline constexpr Param kMailGonserCariNormal[] = {
     T("idsi", W), T("baslik"), T("firmaadi"), T("adres1"), T("adres2"), T("ilce"), T("sehir"), T("telefon"), T("fax"),
     T("vd"), T("vn"), T("yetkili"), T("kullaniciadi"), T("sifre"), T("mail"), T("kargoambar"), T("konu")};
 inline constexpr Param kMobilCariBilgisiGetir[] = {I("sirano", Role::Unused), T("_idsi", W)};
+// The system's own additions beyond the ordering portal's calls (quick order, reorder, equivalents).
+inline constexpr Param kHizliSiparisCoz[] = {I("carino", A), T("kodlar")};
+inline constexpr Param kHizliSepeteEkle[] = {I("carino", A), T("satirlar")};
+inline constexpr Param kTekrarSiparisVer[] = {I("carino", A), I("idnosu", N)};
 
 constexpr std::span<const Param> none() { return {kNone, 0}; }
 // MailGonserCari takes the inputs of MailGonserCariNormal without the last one (konu).
@@ -155,6 +159,14 @@ inline constexpr Operation kOperations[] = {
     {"MailGonserCariNormal", detail::kMailGonserCariNormal, detail::X::Integer},
     {"MailGonserCari", detail::mailInputs(), detail::X::Integer},
     {"MobilCariBilgisiGetir", detail::kMobilCariBilgisiGetir, detail::X::Record, {}, "TMobilCariBilgisi"},
+    // Quick order: every code of a list resolved in one call, then every resolved line into the basket
+    // in one transaction (all or nothing).
+    {"HizliSiparisCoz", detail::kHizliSiparisCoz, detail::X::Packet},
+    {"HizliSepeteEkle", detail::kHizliSepeteEkle, detail::X::Integer},
+    // An earlier order's lines into the basket at today's prices; answers every line and whether it went in.
+    {"TekrarSiparisVer", detail::kTekrarSiparisVer, detail::X::Reader},
+    // The active products sharing an OEM number or a maker code with one, at the dealer's prices.
+    {"MuadillerVer", detail::kCarinoStokno, detail::X::Packet},
 };
 
 // The operation of that name, or nullptr.
@@ -209,7 +221,7 @@ constexpr bool streamsHaveTheirSize()
 }
 } // namespace detail
 
-static_assert(std::size(kOperations) == 50);
+static_assert(std::size(kOperations) == 54);
 static_assert(detail::namesAreUnique());
 static_assert(detail::streamsHaveTheirSize());
 

@@ -36,7 +36,8 @@ public:
     WIRE_RECORD(TSonucBilgisi, "baglantiu", TSONUCBILGISI_FIELDS)
 };
 
-// An order's footer details.
+// An order's footer details; the last three: the company that carried a shipped order, its tracking
+// number and that company's tracking address pattern (kargotakip.h), empty until it is shipped.
 #define TSIPARISDIPAYRINTI_FIELDS(X)                                                               \
     X(QString, SizinMesaj, {})                                                                     \
     X(QString, Durumu, {})                                                                         \
@@ -45,7 +46,10 @@ public:
     X(QString, BizimMesaj, {})                                                                     \
     X(QString, TeslimCinsi, {})                                                                    \
     X(QString, KargoCinsi, {})                                                                     \
-    X(QString, SaticiNotu, {})
+    X(QString, SaticiNotu, {})                                                                     \
+    X(QString, SevkKargo, {})                                                                      \
+    X(QString, KargoTakipNo, {})                                                                   \
+    X(QString, KargoTakipAdresi, {})
 
 class TSiparisDipAyrinti {
 public:

@@ -287,3 +287,23 @@ TMobilCariBilgisi* TServerMethods1Client::MobilCariBilgisiGetir(int sirano, cons
 {
     return keep(invoke<"MobilCariBilgisiGetir">(sirano, _idsi).record<TMobilCariBilgisi>());
 }
+
+wire::Table TServerMethods1Client::HizliSiparisCoz(int carino, const QString& kodlar)
+{
+    return invoke<"HizliSiparisCoz">(carino, kodlar).table();
+}
+
+int TServerMethods1Client::HizliSepeteEkle(int carino, const QString& satirlar)
+{
+    return invoke<"HizliSepeteEkle">(carino, satirlar).integer();
+}
+
+kit::Reader* TServerMethods1Client::TekrarSiparisVer(int carino, int idnosu)
+{
+    return keepReader(invoke<"TekrarSiparisVer">(carino, idnosu).table());
+}
+
+wire::Table TServerMethods1Client::MuadillerVer(int carino, int stokno)
+{
+    return invoke<"MuadillerVer">(carino, stokno).table();
+}

@@ -105,6 +105,10 @@ public:
                        const QString& kullaniciadi, const QString& sifre, const QString& mail,
                        const QString& kargoambar);
     TMobilCariBilgisi* MobilCariBilgisiGetir(int sirano, const QString& _idsi);
+    wire::Table HizliSiparisCoz(int carino, const QString& kodlar);
+    int HizliSepeteEkle(int carino, const QString& satirlar);
+    kit::Reader* TekrarSiparisVer(int carino, int idnosu);
+    wire::Table MuadillerVer(int carino, int stokno);
 
 private:
     // An answer that offers only the reading its operation's result kind allows.
