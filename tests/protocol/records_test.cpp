@@ -78,7 +78,8 @@ TEST(Records, SmallRecordsHaveTheirWireForm)
     dip.setDurumu(QStringLiteral("Onaylandı"));
     EXPECT_EQ(wire::recordToJson(&dip),
               R"({"type":"baglantiu.TSiparisDipAyrinti","id":1,"fields":{"FSizinMesaj":"","FDurumu":"Onaylandı",)"
-              R"("FVeren":"","FKargo":"","FBizimMesaj":"","FTeslimCinsi":"","FKargoCinsi":"","FSaticiNotu":""}})");
+              R"("FVeren":"","FKargo":"","FBizimMesaj":"","FTeslimCinsi":"","FKargoCinsi":"","FSaticiNotu":"",)"
+              R"("FSevkKargo":"","FKargoTakipNo":"","FKargoTakipAdresi":""}})");
     TTusSonuclari tus;
     tus.setSevkEdildi(4);
     EXPECT_EQ(wire::recordToJson(&tus),
