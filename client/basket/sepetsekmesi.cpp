@@ -5,6 +5,7 @@
 #include "columns.h"
 #include "core/toplamlar.h"
 #include "account/caridurum.h"
+#include "basket/hizlisiparis.h"
 #include "basket/onaysip.h"
 #include "catalogue/izgarastili.h"
 #include "kit/data/excelexport.h"
@@ -147,6 +148,9 @@ SepetSekmesi::SepetSekmesi(Oturum& ot, kit::BusyIndicator* gif, QWidget* parent)
     Deitir1->setObjectName(QStringLiteral("Deitir1"));
     SatrSil1->setObjectName(QStringLiteral("SatrSil1"));
     HepsiniSil1->setObjectName(QStringLiteral("HepsiniSil1"));
+    PopupMenu1->addSeparator();
+    HizliSiparis1 = PopupMenu1->addAction(QStringLiteral("Hızlı Sipariş"));
+    HizliSiparis1->setObjectName(QStringLiteral("HizliSiparis1"));
     cxGrid2->setPopupMenu(PopupMenu1);
 
     panelsec = new QWidget(this);
@@ -158,7 +162,9 @@ SepetSekmesi::SepetSekmesi(Oturum& ot, kit::BusyIndicator* gif, QWidget* parent)
     Button4->setObjectName(QStringLiteral("Button4"));
     Button5 = new QPushButton(QStringLiteral("Seçimleri Kaldır"), panelsec);
     Button5->setObjectName(QStringLiteral("Button5"));
-    for (auto* b : {Button4, Button5}) {
+    ButtonHizli = new QPushButton(QStringLiteral("Hızlı Sipariş"), panelsec);
+    ButtonHizli->setObjectName(QStringLiteral("ButtonHizli"));
+    for (auto* b : {Button4, Button5, ButtonHizli}) {
         b->setFixedWidth(150);
         hs->addWidget(b);
     }
@@ -222,6 +228,8 @@ SepetSekmesi::SepetSekmesi(Oturum& ot, kit::BusyIndicator* gif, QWidget* parent)
     connect(Deitir1, &QAction::triggered, this, kit::handler([this] { Deitir1Click(); }));
     connect(SatrSil1, &QAction::triggered, this, kit::handler([this] { SatrSil1Click(); }));
     connect(HepsiniSil1, &QAction::triggered, this, kit::handler([this] { HepsiniSil1Click(); }));
+    connect(HizliSiparis1, &QAction::triggered, this, kit::handler([this] { THizliSiparis::Ac(window(), oturum, *this); }));
+    connect(ButtonHizli, &QPushButton::clicked, this, kit::handler([this] { THizliSiparis::Ac(window(), oturum, *this); }));
     connect(cxGrid2, &kit::Grid::doubleClicked, this, kit::handler([this] { Deitir1Click(); }));
     connect(cxGrid2, &kit::Grid::resized, this, kit::handler([this] {
                 if (cxGrid2->isEnabled())
