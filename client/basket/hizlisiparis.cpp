@@ -23,6 +23,7 @@
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QSplitter>
 #include <QStandardPaths>
 #include <QVBoxLayout>
@@ -588,9 +589,18 @@ void THizliSiparis::SepeteEkleClick()
             return; // nothing was sent; the lines stay for another try
         eklenen = cagri->HizliSepeteEkle(oturum_.sbilgi.FCARINO, hizli::SatirlariYaz(giden));
     } catch (const kit::RemoteError& e) {
+        // The server counts the lines it was sent; the user's list numbers them otherwise.
+        QString neden = e.text();
+        static const QRegularExpression sira(QStringLiteral("^(\\d+)\\. satır"));
+        if (const QRegularExpressionMatch m = sira.match(neden); m.hasMatch()) {
+            const int i = m.captured(1).toInt() - 1;
+            if (i >= 0 && i < int(gidenSatirlar.size()))
+                neden.replace(0, m.capturedLength(1),
+                              QString::number(satirlar_[size_t(gidenSatirlar[size_t(i)])].no));
+        }
         kit::showError(QStringLiteral("Satırlar sepete eklenemedi; sepete hiçbir satır girmedi.\n\n%1\n\n"
                                       "Listeyi düzeltip yeniden deneyebilirsiniz.")
-                           .arg(e.text()),
+                           .arg(neden),
                        this);
         return;
     }

@@ -301,17 +301,19 @@ TEST_F(HizliSiparisTest, TurkceExcelCsvSutunlariKullaniciSecer)
 TEST_F(HizliSiparisTest, SunucuReddederseSepetDegismezSatirlarKalir)
 {
     ASSERT_NO_FATAL_FAILURE(baslat());
-    const QString liste = QStringLiteral("QQA-HZ10001\t2\nQQC-HZ10003\t1");
+    const QString liste = QStringLiteral("QQA-HZ10001\t2\nYOK-KOD 1\nQQC-HZ10003\t1");
     pencere([&](THizliSiparis& d) {
         d.metin->setPlainText(liste);
         kontrolEt(d);
-        ASSERT_EQ(hucre(d, 1, "SONUCYAZI"), u"Bulundu");
+        ASSERT_EQ(hucre(d, 2, "SONUCYAZI"), u"Bulundu");
         // Between the check and the insertion the product leaves the catalogue.
         srvtest::scalar(server->store(), QStringLiteral("UPDATE STOK SET AKTIF = 0 WHERE STOK_STOKNO = 90003"));
         d.ekleButonu->click();
         const QStringList mesajlar = script.texts();
         ASSERT_EQ(mesajlar.size(), 1);
-        EXPECT_TRUE(mesajlar[0].startsWith(u"Satırlar sepete eklenemedi; sepete hiçbir satır girmedi."))
+        // The refused line is named by its place in the user's list (the third), not among those sent.
+        EXPECT_TRUE(mesajlar[0].startsWith(u"Satırlar sepete eklenemedi; sepete hiçbir satır girmedi.\n\n"
+                                           u"3. satır (QQC-HZ10003): ürün satışta değil."))
             << mesajlar[0].toStdString();
         EXPECT_EQ(d.metin->toPlainText(), liste);
         EXPECT_EQ(hucre(d, 0, "SONUCYAZI"), u"Bulundu");
