@@ -24,6 +24,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QScreen>
 #include <QSplitter>
 #include <QStandardPaths>
 #include <QVBoxLayout>
@@ -35,27 +36,27 @@ namespace {
 
 // The product's columns, as the resolution answers them.
 constexpr SutunTanimi kUrunSutunlari[] = {
-    {"BARKOD", "Barkod", 2, true, true},
+    {"BARKOD", "Barkod", 3, true, true},
     {"ADI", "Açıklama", 4, true, true},
     {"URETICI", "Üretici", 2, true, true},
-    {"URETICIKODU", "Üretici Kod", 2, false, true},
-    {"OEMNO", "Oem No", 2, false, true},
+    {"URETICIKODU", "Üretici Kod", 3, false, true},
+    {"OEMNO", "Oem No", 3, false, true},
     {"MARKA", "Marka", 2, false, true},
-    {"FIYAT", "Liste Fiyatı", 2, true, true},
-    {"INDIRIMYAZI", "İndirim Oran", 2, false, true},
-    {"NETFIYAT", "Net Fiyat", 2, true, true},
-    {"DURUM", "Stok", 1, true, true},
+    {"FIYAT", "Liste Fiyatı", 3, true, true},
+    {"INDIRIMYAZI", "İndirim Oran", 3, false, true},
+    {"NETFIYAT", "Net Fiyat", 3, true, true},
+    {"DURUM", "Stok", 2, true, true},
     {"STOK_STOKNO", nullptr, 0, false, false},
 };
 static_assert(sonuc::kHizliSiparis.kapsar(kUrunSutunlari), "every product column is a column of the answer");
 
 // The line's own columns before them.
 constexpr SutunTanimi kSatirSutunlari[] = {
-    {"NO", "Satır", 1, true, true},
+    {"NO", "Satır", 2, true, true},
     {"KOD", "Yazılan Kod", 3, true, true},
-    {"MIKTAR", "Miktar", 1, true, true},
-    {"SONUCYAZI", "Sonuç", 3, true, true},
-    {"NOTU", "Not", 4, true, true},
+    {"MIKTAR", "Miktar", 2, true, true},
+    {"SONUCYAZI", "Sonuç", 6, true, true},
+    {"NOTU", "Not", 6, true, true},
     {"DURUMU", nullptr, 0, false, false},
 };
 
@@ -113,7 +114,11 @@ THizliSiparis::THizliSiparis(Oturum& oturum, SepetErisimi& sepet, QWidget* paren
     setObjectName(QStringLiteral("THizliSiparis"));
     setWindowTitle(QStringLiteral("Hızlı Sipariş"));
     setFont(kit::tahoma(13, false));
-    resize(1280, 720);
+    // As large as a 1366 x 768 screen allows beside its task bar; smaller screens get what they have.
+    QSize boyut(1340, 720);
+    if (const QScreen* ekran = parent ? parent->screen() : screen())
+        boyut = boyut.boundedTo(ekran->availableGeometry().size() - QSize(20, 40));
+    resize(boyut);
     auto* v = new QVBoxLayout(this);
     v->setContentsMargins(8, 8, 8, 8);
 
@@ -155,7 +160,7 @@ THizliSiparis::THizliSiparis(Oturum& oturum, SepetErisimi& sepet, QWidget* paren
     sutunPaneli->hide();
     sv->addWidget(sutunPaneli);
 
-    auto* sb = new QHBoxLayout();
+    auto* sb = new QVBoxLayout(); // one above the other: the list's side stays narrow, the grid gets the room
     dosyaButonu = dugme(QStringLiteral("Dosyadan Yükle"), "dosyaButonu", sol);
     kontrolButonu = dugme(QStringLiteral("Kontrol Et"), "kontrolButonu", sol);
     sb->addWidget(dosyaButonu);
@@ -166,15 +171,17 @@ THizliSiparis::THizliSiparis(Oturum& oturum, SepetErisimi& sepet, QWidget* paren
     izgara = new kit::Grid(bolucu);
     izgara->setObjectName(QStringLiteral("izgara"));
     izgara->setColumns(izgaraSutunlari(true));
+    // No filter buttons: the list is the user's own, and its eleven columns need the room.
     kit::GridOptions o = SaltOkunurIzgara(30);
+    o.filterButtons = false;
     izgara->setOptions(o);
     izgara->setGridStyle(IzgaraStili(QColor(210, 0, 1), true, kit::tahoma(12, false)));
     izgara->setFooterSummaries({{QStringLiteral("KOD"), kit::Summary::Count, {}},
                                 {QStringLiteral("MIKTAR"), kit::Summary::Sum, {}}});
     bolucu->addWidget(izgara);
     bolucu->setStretchFactor(0, 1);
-    bolucu->setStretchFactor(1, 4);
-    bolucu->setSizes({300, 960});
+    bolucu->setStretchFactor(1, 5);
+    bolucu->setSizes({230, 1090});
     v->addWidget(bolucu, 1);
 
     auto* alt = new QHBoxLayout();
@@ -217,6 +224,10 @@ THizliSiparis::THizliSiparis(Oturum& oturum, SepetErisimi& sepet, QWidget* paren
     connect(ekleButonu, &QPushButton::clicked, this, kit::handler([this] { SepeteEkleClick(); }));
     connect(kapatButonu, &QPushButton::clicked, this, &QDialog::accept);
     connect(izgara, &kit::Grid::doubleClicked, this, kit::handler([this] { UrunSecClick(); }));
+    connect(izgara, &kit::Grid::resized, this, [this] {
+        if (izgara->isEnabled())
+            izgara->autoWidth();
+    });
     connect(izgara, &kit::Grid::focusedRowChanged, this, [this] { durumlariYaz(); });
     connect(metin, &QPlainTextEdit::textChanged, this, [this] { durumlariYaz(); });
     auto sutunDegisti = kit::handler([this] {
@@ -341,6 +352,7 @@ bool THizliSiparis::KontrolEt()
     SekmeYukleme y(
         gif, izgara, &kaynak, [this, kopya, carino] { return coz(*kopya, carino); },
         [this](bool) {
+            izgara->autoWidth();
             izgara->setFocusedRowIndex(0);
             durumlariYaz();
         },
@@ -426,7 +438,7 @@ bool THizliSiparis::coz(kit::Connection& baglanti, int carino)
         liste.setValue(row, liste.fieldIndex(QStringLiteral("SONUCYAZI")), durumYazisi(durum[i], s));
         if (durum[i] == SecimBekliyor)
             liste.setValue(row, liste.fieldIndex(QStringLiteral("NOTU")),
-                           QStringLiteral("%1 ürün bulundu; çift tıklayıp seçiniz").arg(adaylar_[int(i)].size()));
+                           QStringLiteral("%1 aday").arg(adaylar_[int(i)].size()));
     }
     return true;
 }
@@ -512,7 +524,10 @@ void THizliSiparis::UrunSecClick()
     auto* g = new kit::Grid(&d);
     g->setObjectName(QStringLiteral("adayIzgara"));
     g->setColumns(izgaraSutunlari(false));
-    g->setOptions(SaltOkunurIzgara(30));
+    kit::GridOptions o = SaltOkunurIzgara(30);
+    o.filterButtons = false;
+    o.showFooter = false;
+    g->setOptions(o);
     g->setGridStyle(IzgaraStili(QColor(210, 0, 1), true, kit::tahoma(12, false)));
     {
         const kit::ControlsDisabled sessiz(adayTablo);
@@ -533,6 +548,7 @@ void THizliSiparis::UrunSecClick()
     }
     g->setDataSource(&adayKaynak);
     g->setFocusedRowIndex(0);
+    connect(g, &kit::Grid::resized, g, [g] { g->autoWidth(); });
     v->addWidget(g, 1);
     auto* h = new QHBoxLayout();
     h->addStretch(1);
@@ -552,7 +568,7 @@ void THizliSiparis::UrunSecClick()
     const Urun u = it->second[size_t(secilen)];
     satiraUrunYaz(row, u, u.durum == 0 ? StokYok : Bulundu);
     liste.setValue(row, liste.fieldIndex(QStringLiteral("NOTU")),
-                   QStringLiteral("%1 üründen seçildi").arg(it->second.size()));
+                   QStringLiteral("%1 adaydan seçildi").arg(it->second.size()));
     durumlariYaz();
 }
 

@@ -25,6 +25,19 @@ const QString kRelNs = QStringLiteral("http://schemas.openxmlformats.org/officeD
 
 QString cokSatir(int n) { return QStringLiteral("Dosyada %1 satırdan fazla dolu satır var; okunmadı.").arg(n); }
 
+// Ends a row: kept when a cell holds something, then emptied for the next one; false once more rows
+// than the limit are kept.
+bool satirBitir(Satirlar& out, QStringList& satir, int sinir)
+{
+    bool dolu = false;
+    for (const QString& h : satir)
+        dolu = dolu || !h.trimmed().isEmpty();
+    if (dolu)
+        out.push_back(satir);
+    satir.clear();
+    return int(out.size()) <= sinir;
+}
+
 // The number as a Turkish user writes it: no grouping, a comma before the decimals.
 QString sayiYazisi(const QString& v)
 {
@@ -164,19 +177,10 @@ std::optional<Satirlar> XlsxOku(const QByteArray& veri, QString* hata, Sinirlar 
     QStringList satir;
     QXmlStreamReader x(*sayfa);
     int sonSutun = -1;
-    auto satirBitti = [&] {
-        bool dolu = false;
-        for (const QString& h : satir)
-            dolu = dolu || !h.trimmed().isEmpty();
-        if (dolu)
-            out.push_back(satir);
-        satir.clear();
-    };
     while (!x.atEnd()) {
         x.readNext();
         if (x.isEndElement() && x.name() == u"row") {
-            satirBitti();
-            if (int(out.size()) > s.satir) {
+            if (!satirBitir(out, satir, s.satir)) {
                 yaz(hata, cokSatir(s.satir));
                 return std::nullopt;
             }
@@ -237,8 +241,7 @@ std::optional<Satirlar> XlsxOku(const QByteArray& veri, QString* hata, Sinirlar 
         yaz(hata, kBozukXlsx);
         return std::nullopt;
     }
-    satirBitti();
-    if (int(out.size()) > s.satir) {
+    if (!satirBitir(out, satir, s.satir)) {
         yaz(hata, cokSatir(s.satir));
         return std::nullopt;
     }
@@ -337,13 +340,7 @@ std::optional<Satirlar> CsvOku(const QByteArray& veri, QString* hata, Sinirlar s
     };
     auto satirBitti = [&] {
         hucreBitti();
-        bool dolu = false;
-        for (const QString& h : satir)
-            dolu = dolu || !h.trimmed().isEmpty();
-        if (dolu)
-            out.push_back(satir);
-        satir.clear();
-        return int(out.size()) <= s.satir;
+        return satirBitir(out, satir, s.satir);
     };
     for (qsizetype i = 0; i < metin.size(); ++i) {
         const QChar c = metin[i];

@@ -174,8 +174,8 @@ int main(int argc, char** argv)
     QString hizliListe; // the quick order's list, made from the stock list's products
     if (!guncelleme) kit::setModalHook([&](QDialog& d) {
         if (auto* h = qobject_cast<THizliSiparis*>(&d)) {
-            // The list checked, then the first line with candidates opened (the hook's catch-all
-            // saves the chooser), then the window closed without adding.
+            // The list checked, then the first line with candidates given its product through the
+            // chooser, then the window closed without adding.
             h->metin->setPlainText(hizliListe);
             h->KontrolEt();
             for (int i = 0; i < 100 && h->kontrolSuruyor(); ++i)
@@ -192,6 +192,15 @@ int main(int argc, char** argv)
                     break;
                 }
             d.reject();
+            return;
+        }
+        if (d.objectName() == QLatin1String("hizliAdaySecim")) {
+            // The quick order's candidates, the second one chosen.
+            wait(200);
+            save(&d, d.objectName());
+            if (auto* g = d.findChild<kit::Grid*>(QStringLiteral("adayIzgara")); g && g->rowCount() > 1)
+                g->setFocusedRowIndex(1);
+            d.accept();
             return;
         }
         if (auto* g = qobject_cast<Tgirisform*>(&d)) {
