@@ -276,9 +276,26 @@ TEST_F(HizliSiparisTest, TurkceExcelCsvSutunlariKullaniciSecer)
                 "\"QQA HZ 10001\";\"Fren; \xF6n\";1,5\r\n"
                 "QQC-HZ10003;x;7\r\n");
     }
+    const QString bozuk = dir.filePath(QStringLiteral("bozuk.xlsx"));
+    {
+        QFile f(bozuk);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("PK\x03\x04 no workbook at all");
+    }
     // From the basket tab's popup menu.
     pencere(
         [&](THizliSiparis& d) {
+            // A damaged file is told and leaves the list as it was.
+            d.metin->setPlainText(QStringLiteral("ELDE-1"));
+            const QString csv = dosya;
+            dosya = bozuk;
+            d.dosyaButonu->click();
+            dosya = csv;
+            ASSERT_FALSE(script.texts().isEmpty());
+            EXPECT_TRUE(script.texts().last().startsWith(u"Dosya okunamadı:")) << script.texts().last().toStdString();
+            EXPECT_TRUE(script.texts().last().endsWith(u"Dosya bozuk ya da bir Excel (xlsx) dosyası değil."));
+            EXPECT_EQ(d.metin->toPlainText(), u"ELDE-1");
+
             d.dosyaButonu->click();
             EXPECT_EQ(d.liste.rowCount(), 0);
             EXPECT_EQ(d.ozet->text(), u"Kod ve miktar sütunları başlıklarından bulunamadı; lütfen seçiniz.");
