@@ -102,13 +102,14 @@ void run(const char* engine, int products)
 
     // The empty call as every call of the window makes it: a connection opened, one call, closed.
     std::vector<double> bos;
+    int yanitlanan = 0;
     for (int i = 0; i < 300; ++i) {
         std::unique_ptr<kit::Connection> kopya = ana.form.oturum().bagc->clone();
         const auto t = Clock::now();
         {
             Cagri cagri(*kopya, Acilis::Sessiz);
-            if (cagri)
-                cagri->KayanYaziGetir();
+            if (cagri && cagri->KayanYaziGetir() == u"ok")
+                ++yanitlanan;
         }
         if (i >= 100)
             bos.push_back(millis(Clock::now() - t));
@@ -133,7 +134,7 @@ void run(const char* engine, int products)
     const Olcum buyuk = olc(d, ikibin);
 
     std::printf("%s: %d products (demo fill %.0f s)\n", engine, products, fillSeconds);
-    std::printf("  empty call (open, call, close; median):  %.3f ms\n", bosMs);
+    std::printf("  empty call (open, call, close; median):  %.3f ms (%d of 300 answered)\n", bosMs, yanitlanan);
     std::printf("  1-line list, checked and shown (median):  %.1f ms = %.1f x the empty call\n",
                 percentile(birSatir, 0.5), percentile(birSatir, 0.5) / bosMs);
     std::printf("  500-line list, checked and shown (median of 10): %.1f ms = %.1f x the empty call (target under 1 s); "
@@ -153,13 +154,6 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     std::setvbuf(stdout, nullptr, _IOLBF, 0);
     const int products = std::getenv("BENCH_PRODUCTS") ? std::atoi(std::getenv("BENCH_PRODUCTS")) : 200000;
-    qputenv("TEZVAL_TEST_ENGINE", "sqlite");
-    run("SQLite", products);
-    if (!qEnvironmentVariableIsEmpty("TEZVAL_TEST_POSTGRES")) {
-        qputenv("TEZVAL_TEST_ENGINE", "postgresql");
-        run("PostgreSQL", products);
-    } else {
-        std::printf("PostgreSQL: not measured (TEZVAL_TEST_POSTGRES not set)\n");
-    }
+    bench::herMotorda([products](const char* motor) { run(motor, products); });
     return 0;
 }

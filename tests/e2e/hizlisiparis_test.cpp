@@ -7,7 +7,7 @@
 #include "basket/sepetsekmesi.h"
 #include "kit/data/excelexport.h"
 #include "kit/data/grid.h"
-#include "store/catalogue.h"
+#include "katalog_testing.h"
 #include "store/store.h"
 
 #include <QComboBox>
@@ -28,19 +28,14 @@ namespace {
 
 const QString kIstasyon = QStringLiteral("TEST-ISTASYON-HIZLI");
 
-// Products of this test, beside the demo's: codes no demo product has.
-struct Urun {
-    int no;
-    const char* barkod;
-    const char* oem;
-    int durum; // stock status, 0: none
-};
-const Urun kUrunler[] = {
-    {90001, "QQA-HZ10001", "", 1},
-    {90002, "QQB-HZ10002", "", 0},
-    {90003, "QQC-HZ10003", "7700 111 922", 1},
-    {90004, "QQD-HZ10004", "5500 333 444", 1}, // the two share an OEM number
-    {90005, "QQE-HZ10005", "5500 333 444", 3},
+// Products of this test, beside the demo's: codes no demo product has; 90004 and 90005 share an OEM
+// number. All have stock but 90002.
+const std::vector<ktest::Product> kUrunler = {
+    {90001, "QQA-HZ10001", "Hızlı Sipariş Test Parçası 1"},
+    {90002, "QQB-HZ10002", "Hızlı Sipariş Test Parçası 2"},
+    {90003, "QQC-HZ10003", "Hızlı Sipariş Test Parçası 3", "7700 111 922"},
+    {90004, "QQD-HZ10004", "Hızlı Sipariş Test Parçası 4", "5500 333 444"},
+    {90005, "QQE-HZ10005", "Hızlı Sipariş Test Parçası 5", "5500 333 444"},
 };
 
 class HizliSiparisTest : public ::testing::Test {
@@ -53,23 +48,8 @@ protected:
         o.workstations = {{kIstasyon, 0}};
         o.demoProducts = demoUrunleri;
         server = std::make_unique<srvtest::TestServer>(o);
-        store::inTransaction(server->store(), [](QSqlDatabase& db) {
-            QSqlQuery q = store::prepare(db, QStringLiteral(
-                "INSERT INTO STOK (STOK_STOKNO, KOD, BARKOD, ADI, OEM1, URETICI, LISTEFIYAT1, KDV, KALAN, DURUM) "
-                "VALUES (?, ?, ?, ?, ?, 'TESTÜRETİCİ', 150, 20, 5, ?)"));
-            QList<int> nos;
-            for (const Urun& u : kUrunler) {
-                q.addBindValue(u.no);
-                q.addBindValue(QStringLiteral("HZ%1").arg(u.no));
-                q.addBindValue(QString::fromUtf8(u.barkod));
-                q.addBindValue(QStringLiteral("Hızlı Sipariş Test Parçası %1").arg(u.no));
-                q.addBindValue(QString::fromUtf8(u.oem));
-                q.addBindValue(u.durum);
-                store::exec(q);
-                nos << u.no;
-            }
-            store::catalogue::reindex(db, nos);
-        });
+        ktest::addProducts(server->store(), kUrunler);
+        srvtest::scalar(server->store(), QStringLiteral("UPDATE STOK SET DURUM = 0 WHERE STOK_STOKNO = 90002"));
         ASSERT_NO_FATAL_FAILURE(e2e::signIn(script, *server, kIstasyon, 3, form));
     }
 
