@@ -162,9 +162,7 @@ SepetSekmesi::SepetSekmesi(Oturum& ot, kit::BusyIndicator* gif, QWidget* parent)
     Button4->setObjectName(QStringLiteral("Button4"));
     Button5 = new QPushButton(QStringLiteral("Seçimleri Kaldır"), panelsec);
     Button5->setObjectName(QStringLiteral("Button5"));
-    ButtonHizli = new QPushButton(QStringLiteral("Hızlı Sipariş"), panelsec);
-    ButtonHizli->setObjectName(QStringLiteral("ButtonHizli"));
-    for (auto* b : {Button4, Button5, ButtonHizli}) {
+    for (auto* b : {Button4, Button5}) {
         b->setFixedWidth(150);
         hs->addWidget(b);
     }
@@ -229,7 +227,6 @@ SepetSekmesi::SepetSekmesi(Oturum& ot, kit::BusyIndicator* gif, QWidget* parent)
     connect(SatrSil1, &QAction::triggered, this, kit::handler([this] { SatrSil1Click(); }));
     connect(HepsiniSil1, &QAction::triggered, this, kit::handler([this] { HepsiniSil1Click(); }));
     connect(HizliSiparis1, &QAction::triggered, this, kit::handler([this] { THizliSiparis::Ac(window(), oturum, *this); }));
-    connect(ButtonHizli, &QPushButton::clicked, this, kit::handler([this] { THizliSiparis::Ac(window(), oturum, *this); }));
     connect(cxGrid2, &kit::Grid::doubleClicked, this, kit::handler([this] { Deitir1Click(); }));
     connect(cxGrid2, &kit::Grid::resized, this, kit::handler([this] {
                 if (cxGrid2->isEnabled())

@@ -41,7 +41,6 @@ public:
     QWidget* panelsec = nullptr;
     QPushButton* Button4 = nullptr; // "Hepsini Seç"
     QPushButton* Button5 = nullptr; // "Seçimleri Kaldır"
-    QPushButton* ButtonHizli = nullptr; // "Hızlı Sipariş"
     QLabel* lbluyarbakiye = nullptr;
     QWidget* Panel4 = nullptr;
     QGroupBox* GroupBox2 = nullptr;
