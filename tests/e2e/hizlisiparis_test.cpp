@@ -300,6 +300,16 @@ TEST_F(HizliSiparisTest, SunucuReddederseSepetDegismezSatirlarKalir)
     ASSERT_NO_FATAL_FAILURE(baslat());
     const QString liste = QStringLiteral("QQA-HZ10001\t2\nYOK-KOD 1\nQQC-HZ10003\t1");
     pencere([&](THizliSiparis& d) {
+        // A list longer than one call may carry is refused before it is sent.
+        QStringList uzun;
+        for (int i = 0; i <= hizli::kSatirSiniri; ++i)
+            uzun << QStringLiteral("QQA-HZ10001\t1");
+        d.metin->setPlainText(uzun.join(u'\n'));
+        EXPECT_FALSE(d.KontrolEt());
+        ASSERT_FALSE(script.texts().isEmpty());
+        EXPECT_EQ(script.texts().last(), u"Listede 2001 satır var; bir listede en çok 2000 satır olabilir.");
+        script.shown.clear();
+
         d.metin->setPlainText(liste);
         kontrolEt(d);
         ASSERT_EQ(hucre(d, 2, "SONUCYAZI"), u"Bulundu");
