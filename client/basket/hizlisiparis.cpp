@@ -231,6 +231,8 @@ THizliSiparis::THizliSiparis(Oturum& oturum, SepetErisimi& sepet, QWidget* paren
     connect(izgara, &kit::Grid::focusedRowChanged, this, [this] { durumlariYaz(); });
     connect(metin, &QPlainTextEdit::textChanged, this, [this] { durumlariYaz(); });
     auto sutunDegisti = kit::handler([this] {
+        if (kodSutunu->currentIndex() < 0)
+            return; // the quantity chosen first: the list waits for its code column
         sutunlardanMetinYaz();
         KontrolEt();
     });
