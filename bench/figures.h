@@ -8,6 +8,8 @@
 #include <algorithm>
 #include <chrono>
 #include <cstddef>
+#include <cstdio>
+#include <functional>
 #include <vector>
 
 namespace bench {
@@ -33,6 +35,20 @@ inline void offscreenTurkish()
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QLocale::setDefault(QLocale(QLocale::Turkish, QLocale::Turkey));
+}
+
+// Runs a measurement on SQLite, then on PostgreSQL when TEZVAL_TEST_POSTGRES points at a cluster
+// (scripts/test-postgres), else says that it was not measured there.
+inline void herMotorda(const std::function<void(const char* motor)>& olc)
+{
+    qputenv("TEZVAL_TEST_ENGINE", "sqlite");
+    olc("SQLite");
+    if (!qEnvironmentVariableIsEmpty("TEZVAL_TEST_POSTGRES")) {
+        qputenv("TEZVAL_TEST_ENGINE", "postgresql");
+        olc("PostgreSQL");
+    } else {
+        std::printf("PostgreSQL: not measured (TEZVAL_TEST_POSTGRES not set)\n");
+    }
 }
 
 } // namespace bench

@@ -9,6 +9,7 @@
 #include "core/arama.h"
 #include "core/atlama.h"
 #include "app/simgeler.h"
+#include "basket/hizlisiparis.h"
 #include "basket/sepetsekmesi.h"
 #include "catalogue/stoksekmesi.h"
 #include "catalogue/urunsekmesi.h"
@@ -482,6 +483,11 @@ void TForm1::menuKur()
                 else
                     sPageControl1->setCurrentWidget(ss);
             }));
+    Genelmenu->addSeparator();
+    HizliSiparis = Genelmenu->addAction(QStringLiteral("Hızlı Sipariş"));
+    HizliSiparis->setObjectName(QStringLiteral("HizliSiparis"));
+    connect(HizliSiparis, &QAction::triggered, this,
+            kit::handler([this] { THizliSiparis::Ac(this, oturum_, *sepetSekmesi); }));
     Genelmenu->addSeparator();
     G1 = Genelmenu->addAction(QStringLiteral("Çıkış"));
     Genelmenu->addSeparator();

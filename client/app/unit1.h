@@ -87,6 +87,7 @@ private:
     QAction* G1 = nullptr;
     QAction* R1 = nullptr;
     QAction* OnlineOdeme = nullptr; // "Online Ödeme": the card-payment tab, when a payment host is set
+    QAction* HizliSiparis = nullptr; // "Hızlı Sipariş": the quick order window
     QWidget* Panel2 = nullptr;
     QLineEdit* araedit = nullptr;
     QToolButton* SpeedButton2 = nullptr;

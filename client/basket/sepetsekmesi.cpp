@@ -5,6 +5,7 @@
 #include "columns.h"
 #include "core/toplamlar.h"
 #include "account/caridurum.h"
+#include "basket/hizlisiparis.h"
 #include "basket/onaysip.h"
 #include "catalogue/izgarastili.h"
 #include "kit/data/excelexport.h"
@@ -147,6 +148,9 @@ SepetSekmesi::SepetSekmesi(Oturum& ot, kit::BusyIndicator* gif, QWidget* parent)
     Deitir1->setObjectName(QStringLiteral("Deitir1"));
     SatrSil1->setObjectName(QStringLiteral("SatrSil1"));
     HepsiniSil1->setObjectName(QStringLiteral("HepsiniSil1"));
+    PopupMenu1->addSeparator();
+    HizliSiparis1 = PopupMenu1->addAction(QStringLiteral("Hızlı Sipariş"));
+    HizliSiparis1->setObjectName(QStringLiteral("HizliSiparis1"));
     cxGrid2->setPopupMenu(PopupMenu1);
 
     panelsec = new QWidget(this);
@@ -222,6 +226,7 @@ SepetSekmesi::SepetSekmesi(Oturum& ot, kit::BusyIndicator* gif, QWidget* parent)
     connect(Deitir1, &QAction::triggered, this, kit::handler([this] { Deitir1Click(); }));
     connect(SatrSil1, &QAction::triggered, this, kit::handler([this] { SatrSil1Click(); }));
     connect(HepsiniSil1, &QAction::triggered, this, kit::handler([this] { HepsiniSil1Click(); }));
+    connect(HizliSiparis1, &QAction::triggered, this, kit::handler([this] { THizliSiparis::Ac(window(), oturum, *this); }));
     connect(cxGrid2, &kit::Grid::doubleClicked, this, kit::handler([this] { Deitir1Click(); }));
     connect(cxGrid2, &kit::Grid::resized, this, kit::handler([this] {
                 if (cxGrid2->isEnabled())

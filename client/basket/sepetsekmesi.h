@@ -37,6 +37,7 @@ public:
     QAction* Deitir1 = nullptr;     // "Satır Değiştir"
     QAction* SatrSil1 = nullptr;    // "Satır Sil"
     QAction* HepsiniSil1 = nullptr; // "Hepsini Sil"
+    QAction* HizliSiparis1 = nullptr; // "Hızlı Sipariş": the quick order window
     QWidget* panelsec = nullptr;
     QPushButton* Button4 = nullptr; // "Hepsini Seç"
     QPushButton* Button5 = nullptr; // "Seçimleri Kaldır"

@@ -9,6 +9,7 @@
 #include "account/tarihsec.h"
 #include "app/tabpainter.h"
 #include "app/unit1.h"
+#include "basket/hizlisiparis.h"
 #include "basket/onaysip.h"
 #include "basket/sepetsekmesi.h"
 #include "core/ekstre.h"
@@ -48,6 +49,7 @@
 #include <QPlainTextEdit>
 #include <QRadioButton>
 
+#include <algorithm>
 #include <cstdio>
 
 namespace {
@@ -169,7 +171,38 @@ int main(int argc, char** argv)
         std::_Exit(3);
     });
     bool gonderildi = false;
+    QString hizliListe; // the quick order's list, made from the stock list's products
     if (!guncelleme) kit::setModalHook([&](QDialog& d) {
+        if (auto* h = qobject_cast<THizliSiparis*>(&d)) {
+            // The list checked, then the first line with candidates given its product through the
+            // chooser, then the window closed without adding.
+            h->metin->setPlainText(hizliListe);
+            h->KontrolEt();
+            for (int i = 0; i < 100 && h->kontrolSuruyor(); ++i)
+                wait(100);
+            wait(300);
+            save(&d, QStringLiteral("hizli-siparis"));
+            const int c = h->liste.fieldIndex(QStringLiteral("DURUMU"));
+            for (int r = 0; r < h->liste.rowCount(); ++r)
+                if (h->liste.integer(r, c) == THizliSiparis::SecimBekliyor) {
+                    h->izgara->setFocusedRowIndex(r);
+                    h->UrunSecClick();
+                    wait(200);
+                    save(&d, QStringLiteral("hizli-siparis-secildi"));
+                    break;
+                }
+            d.reject();
+            return;
+        }
+        if (d.objectName() == QLatin1String("hizliAdaySecim")) {
+            // The quick order's candidates, the second one chosen.
+            wait(200);
+            save(&d, d.objectName());
+            if (auto* g = d.findChild<kit::Grid*>(QStringLiteral("adayIzgara")); g && g->rowCount() > 1)
+                g->setFocusedRowIndex(1);
+            d.accept();
+            return;
+        }
         if (auto* g = qobject_cast<Tgirisform*>(&d)) {
             if (baslangic) {
                 std::fprintf(stdout, "giriş penceresi\n");
@@ -430,6 +463,27 @@ int main(int argc, char** argv)
         save(&form, QStringLiteral("sekme-ss"));
     }
     tabs->setCurrentWidget(parca<QWidget>(form, "sstoklistesi"));
+
+    // The quick order from the general menu, with a list made of the products the search found: codes
+    // as printed, with blanks for the hyphen, an OEM number, an unknown code, a zero and a word.
+    {
+        const kit::Table& t = form.findChild<StokSekmesi*>()->stok;
+        const int b = t.fieldIndex(QStringLiteral("BARKOD")), o = t.fieldIndex(QStringLiteral("OEM1"));
+        QStringList satirlar = {QStringLiteral("Ürün Kodu\tMiktar")};
+        for (int r = 0; r < std::min(t.rowCount(), 12) && b >= 0 && o >= 0; ++r) {
+            const QString barkod = t.text(r, b);
+            switch (r % 4) {
+            case 0: satirlar << barkod + QStringLiteral("\t2"); break;
+            case 1: satirlar << QString(barkod).replace(u'-', u' ') + QStringLiteral(" 1,5"); break;
+            case 2: satirlar << t.text(r, o) + QStringLiteral(";4"); break;
+            default: satirlar << QString(barkod).remove(u'-') + QStringLiteral(",3"); break;
+            }
+        }
+        satirlar << QStringLiteral("ABC-OLMAYAN-123\t1") << QStringLiteral("FRE SS 0 0")
+                 << QStringLiteral("BALATA;iki");
+        hizliListe = satirlar.join(u'\n');
+        parca<QAction>(form, "HizliSiparis")->trigger();
+    }
 
     // The general menu's two forms, met as a user opens them.
     parca<QAction>(form, "M1")->trigger();

@@ -3,6 +3,8 @@
 #include "store_testing.h"
 
 #include "auth/password.h"
+#include "kargotakip.h"
+#include "store/catalogue.h"
 #include "store/schema.h"
 
 #include "tutar.h"
@@ -145,6 +147,33 @@ TEST(StoreUpgrade, HashesPlainPasswordsLeftByOlderData)
     EXPECT_EQ(count(st, "SELECT COUNT(*) FROM KULLANICI WHERE SIFRE NOT LIKE '$argon2id$%'"), 0);
 }
 
+// A catalogue indexed before the part codes' fragments gets them when the server is upgraded.
+TEST(StoreUpgrade, IndexesTheFragmentsOfAnExistingCatalogue)
+{
+    storetest::TempStore t;
+    store::Store& st = *t;
+    ASSERT_TRUE(demo::fill(st, fixedDemo()));
+    const int fragments = count(st, "SELECT COUNT(*) FROM STOKARA WHERE TUR = 3");
+    EXPECT_GT(fragments, 0);
+    store::inTransaction(st, [&](QSqlDatabase& db) {
+        store::exec(db, QStringLiteral("DELETE FROM STOKARA WHERE TUR = 3"));
+        store::exec(db, QStringLiteral("DELETE FROM schema_version WHERE version >= 16"));
+    });
+    st.migrate();
+    EXPECT_EQ(count(st, "SELECT COUNT(*) FROM STOKARA WHERE TUR = 3"), fragments);
+    const QString barkod = scalar(st, QStringLiteral("SELECT BARKOD FROM STOK WHERE STOK_STOKNO = 1001")).toString();
+    const QStringList expected = store::catalogue::codeFragments(barkod);
+    ASSERT_FALSE(expected.isEmpty()) << barkod.toStdString();
+    QSqlQuery q = store::exec(st.db(), QStringLiteral("SELECT ANAHTAR FROM STOKARA WHERE TUR = 3 AND STOK_STOKNO = 1001"));
+    QStringList got;
+    while (q.next())
+        got << q.value(0).toString();
+    got.sort();
+    QStringList sorted = expected;
+    sorted.sort();
+    EXPECT_EQ(got, sorted);
+}
+
 TEST_F(DemoFill, StoresLineAmountsAsTheServerComputesThem)
 {
     for (const char* table : {"SEPET", "SIPARISSATIR"}) {
@@ -181,6 +210,36 @@ TEST_F(DemoFill, OrdersCarryPartialDeliveriesAndOpenBalances)
     // What was delivered has been invoiced, no more and no less.
     EXPECT_EQ(count(s(), "SELECT COUNT(*) FROM SIPARISSATIR l WHERE ABS(l.TESLIMEDILEN - (SELECT COALESCE(SUM(h.STOKHAR_MIKTAR), 0) "
                          "FROM STOKHAR h WHERE h.SIPARISSATIRNO = l.SIRANO AND h.STOKHAR_HAREKETTIPI = 'Satış')) > 0.001"), 0);
+}
+
+// Every shipped order went with a company and has its tracking number; no other order has them. Each
+// company has a tracking address that can be stored.
+TEST_F(DemoFill, ShippedOrdersCarryATrackingNumber)
+{
+    EXPECT_GT(count(s(), "SELECT COUNT(*) FROM SIPARIS WHERE DURUM = 6"), 0);
+    EXPECT_EQ(count(s(), "SELECT COUNT(*) FROM SIPARIS WHERE DURUM = 6 AND (SEVKKARGOFIRMANO IS NULL OR KARGOTAKIPNO = '')"), 0);
+    EXPECT_EQ(count(s(), "SELECT COUNT(*) FROM SIPARIS WHERE DURUM <> 6 AND (SEVKKARGOFIRMANO IS NOT NULL OR KARGOTAKIPNO <> '')"), 0);
+    QSqlQuery q = store::exec(s().db(), QStringLiteral("SELECT TAKIPADRESI FROM KARGOFIRMA"));
+    while (q.next())
+        EXPECT_TRUE(kargo::DesenGecerli(q.value(0).toString())) << q.value(0).toString().toStdString();
+    // With the web host's address the patterns point at its tracking page.
+    demo::Options o = fixedDemo();
+    o.webAddress = QStringLiteral("http://127.0.0.1:9091/");
+    TempStore local;
+    ASSERT_TRUE(demo::fill(*local, o));
+    QSqlQuery l = store::exec(local.store->db(), QStringLiteral("SELECT TAKIPADRESI FROM KARGOFIRMA"));
+    while (l.next()) {
+        const QString address = kargo::TakipAdresi(l.value(0).toString(), QStringLiteral("HZ 1/2"));
+        EXPECT_TRUE(address.startsWith(QStringLiteral("http://127.0.0.1:9091/kargotakip.html?firma="))) << address.toStdString();
+        EXPECT_TRUE(address.endsWith(QStringLiteral("&no=HZ%201%2F2"))) << address.toStdString();
+    }
+}
+
+// Equivalent parts: products of different makers share an OEM number, for the same part.
+TEST_F(DemoFill, EquivalentsShareOemNumbersAcrossMakers)
+{
+    EXPECT_GT(count(s(), "SELECT COUNT(*) FROM (SELECT OEM1 FROM STOK GROUP BY OEM1 "
+                         "HAVING COUNT(DISTINCT URETICI) > 1 AND COUNT(DISTINCT ADI) = 1) G"), 0);
 }
 
 TEST_F(DemoFill, StatementRowsMatchTheirDocuments)
