@@ -36,6 +36,7 @@ public:
     QAction* B1 = nullptr;               // "Sipariş Bakiyeleriniz"
     QAction* S3 = nullptr;               // "Siparişleri Göster"
     QAction* StokHareketleri1 = nullptr; // "Stok Hareketleri"
+    QAction* Muadiller1 = nullptr;       // "Muadiller"
 
     // The text of the drawn price-information cell, lines ending in CR LF.
     static QString FiyatBilgisiMetni(const kit::RowRef& row);
@@ -53,6 +54,8 @@ public:
     void cxGrid1DBTableView1DblClick(); // also "Sepete Ekle"
     void S3Click();
     void StokHareketleriGoster();
+    // "Muadiller": the window of the focused product's equivalents.
+    void MuadilleriGoster();
     // The columns that depend on the account type, applied once after sign-in.
     void HesapTipiUygula(int tip);
 
@@ -76,4 +79,5 @@ private:
     SepetErisimi& sepet_;
     kit::BusyIndicator* gif_;
     bool aramaSuruyor_ = false;
+    int sonucYokNesli_ = -1; // the account generation whose search found nothing
 };
