@@ -13,6 +13,7 @@
 #include "basket/sepetsekmesi.h"
 #include "core/ekstre.h"
 #include "kit/ui/radiogroup.h"
+#include "catalogue/muadiller.h"
 #include "catalogue/stokayarinti.h"
 #include "catalogue/stoksekmesi.h"
 #include "orders/bakiyesiparisler.h"
@@ -169,6 +170,7 @@ int main(int argc, char** argv)
         std::_Exit(3);
     });
     bool gonderildi = false;
+    bool sonGonderim = false; // the last step sends the basket, to show the previous orders opened on it
     if (!guncelleme) kit::setModalHook([&](QDialog& d) {
         if (auto* g = qobject_cast<Tgirisform*>(&d)) {
             if (baslangic) {
@@ -211,7 +213,7 @@ int main(int argc, char** argv)
             d.reject();
             return;
         }
-        if (auto* o = qobject_cast<TONAYSIP*>(&d); o && siparis) {
+        if (auto* o = qobject_cast<TONAYSIP*>(&d); o && (siparis || sonGonderim)) {
             if (o->teslimbox->count() > 0)
                 o->teslimbox->button(0)->click();
             if (o->boxkargo->count() > 0)
@@ -221,6 +223,12 @@ int main(int argc, char** argv)
             o->Button1->click();
             if (o->isVisible()) // refused: said so in a message; the order is not sent
                 d.reject();
+            return;
+        }
+        if (auto* box = qobject_cast<QMessageBox*>(&d); box && sonGonderim && box->text() == QStringLiteral("Siparişiniz Gönderildi !")) {
+            gonderildi = true;
+            save(box, QStringLiteral("siparis-gonderildi"));
+            box->accept();
             return;
         }
         if (auto* box = qobject_cast<QMessageBox*>(&d); box && siparis) {
@@ -245,13 +253,33 @@ int main(int argc, char** argv)
             return;
         }
         if (auto* s = qobject_cast<Tstokayarinti*>(&d)) {
-            // The line entry dialog once its web picture has come, then the line goes into the basket;
-            // a basket line opened for change (no stock number) gets another quantity.
+            // The line entry dialog once its web picture and its equivalents have come, then the line
+            // goes into the basket; a basket line opened for change (no stock number) gets another
+            // quantity.
             s->adet->setValue(s->stokno == 0 ? 7 : 3);
             wait(1200);
-            save(&d, d.objectName());
+            save(&d, d.objectName() + (s->stokyok->isVisible() ? QStringLiteral("-stokyok") : QString()));
             s->ParcaliTus1->click();
             return;
+        }
+        if (auto* m = qobject_cast<TMuadiller*>(&d)) {
+            // The equivalents, then the first one's line entry from the window.
+            wait(300);
+            save(&d, d.objectName());
+            if (m->cxGrid1->rowCount() > 0) {
+                m->cxGrid1->setFocusedRowIndex(0);
+                m->S2->trigger();
+            }
+            d.reject();
+            return;
+        }
+        if (auto* box = qobject_cast<QMessageBox*>(&d); box && box->text().contains(QStringLiteral("numaralı siparişin satırları"))) {
+            save(box, QStringLiteral("tekrar-siparis-soru"));
+            for (auto* b : box->buttons())
+                if (box->buttonRole(b) == QMessageBox::YesRole) {
+                    b->click();
+                    return;
+                }
         }
         if (auto* box = qobject_cast<QMessageBox*>(&d); box && box->text().startsWith(QStringLiteral("Sipariş Bakiyesini"))) {
             // The balance questions are answered Yes, so that the change dialogs come up.
@@ -337,7 +365,12 @@ int main(int argc, char** argv)
         return 0;
     }
 
-    // A search as a dealer types it, in the window's size and in a narrower one.
+    // A search that finds nothing, then one as a dealer types it, in the window's size and in a
+    // narrower one.
+    parca<QLineEdit>(form, "araedit")->setText(QStringLiteral("QXZQXZ"));
+    parca<QToolButton>(form, "SpeedButton2")->click();
+    wait(1200);
+    save(&form, QStringLiteral("stok-listesi-sonucyok"));
     parca<QLineEdit>(form, "araedit")->setText(QStringLiteral("FREN BALATA"));
     parca<QToolButton>(form, "SpeedButton2")->click();
     wait(1500);
@@ -359,6 +392,23 @@ int main(int argc, char** argv)
                 break;
         }
         form.findChild<StokSekmesi*>()->StokHareketleri1->trigger();
+        // The equivalents of the first product that has any.
+        for (int r = 0; r < grid->rowCount(); ++r) {
+            grid->setFocusedRowIndex(r);
+            auto kopya = form.oturum().bagc->clone();
+            Cagri cagri(*kopya, Acilis::TekDeneme);
+            if (cagri->MuadillerVer(form.oturum().sbilgi.FCARINO, grid->focusedValue(QStringLiteral("STOK_STOKNO")).toInt()).rowCount() > 0)
+                break;
+        }
+        form.findChild<StokSekmesi*>()->Muadiller1->trigger();
+        // A product out of stock, with its note.
+        const kit::Table& stok = form.findChild<StokSekmesi*>()->stok;
+        for (int r = 0; r < stok.rowCount(); ++r)
+            if (stok.integer(r, stok.fieldIndex(QStringLiteral("DURUM"))) == 0) {
+                grid->setFocusedRecord(r);
+                form.findChild<StokSekmesi*>()->cxGrid1DBTableView1DblClick();
+                break;
+            }
         grid->setFocusedRowIndex(1);
         form.findChild<StokSekmesi*>()->cxGrid1DBTableView1DblClick();
         grid->setFocusedRowIndex(2);
@@ -376,8 +426,20 @@ int main(int argc, char** argv)
     // An order's details and all ordered lines, from the previous orders.
     tabs->setCurrentWidget(parca<QWidget>(form, "sonceki"));
     wait(800);
-    form.findChild<OncekiSekmesi*>()->cxGrid3->setFocusedRowIndex(0);
-    form.findChild<OncekiSekmesi*>()->S1->trigger();
+    {
+        // A shipped order when there is one: its details show the cargo company and tracking number.
+        OncekiSekmesi& o = *form.findChild<OncekiSekmesi*>();
+        o.cxGrid3->setFocusedRowIndex(0);
+        for (int r = 0; r < o.cxGrid3->viewRowCount(); ++r)
+            if (!o.cxGrid3->cellText(r, QStringLiteral("KARGOTAKIPNO")).isEmpty()) {
+                o.cxGrid3->setFocusedRowIndex(r);
+                break;
+            }
+        o.S1->trigger();
+        o.KargoTakip1->trigger();
+        o.TekrarSiparis1->trigger();
+        o.cxGrid3->setFocusedRowIndex(0);
+    }
     form.findChild<OncekiSekmesi*>()->T1->trigger();
 
     // The balances as a dialog, and the two change dialogs of a balance line, from the balances tab.
@@ -429,6 +491,18 @@ int main(int argc, char** argv)
         wait(300);
         save(&form, QStringLiteral("sekme-ss"));
     }
+    tabs->setCurrentWidget(parca<QWidget>(form, "sstoklistesi"));
+
+    // The basket sent: the previous orders come up on the new order.
+    sonGonderim = true;
+    tabs->setCurrentWidget(parca<QWidget>(form, "ssepet"));
+    wait(800);
+    form.findChild<SepetSekmesi*>()->Button4->click();
+    form.findChild<SepetSekmesi*>()->Button1->click();
+    wait(1200);
+    if (gonderildi)
+        save(&form, QStringLiteral("sekme-sonceki-yeni-siparis"));
+    sonGonderim = false;
     tabs->setCurrentWidget(parca<QWidget>(form, "sstoklistesi"));
 
     // The general menu's two forms, met as a user opens them.
