@@ -394,12 +394,16 @@ int main(int argc, char** argv)
         }
         form.findChild<StokSekmesi*>()->StokHareketleri1->trigger();
         // The equivalents of the first product that has any.
-        for (int r = 0; r < grid->rowCount(); ++r) {
-            grid->setFocusedRowIndex(r);
-            auto kopya = form.oturum().bagc->clone();
-            Cagri cagri(*kopya, Acilis::TekDeneme);
-            if (cagri->MuadillerVer(form.oturum().sbilgi.FCARINO, grid->focusedValue(QStringLiteral("STOK_STOKNO")).toInt()).rowCount() > 0)
-                break;
+        try {
+            for (int r = 0; r < grid->rowCount(); ++r) {
+                grid->setFocusedRowIndex(r);
+                auto kopya = form.oturum().bagc->clone();
+                Cagri cagri(*kopya, Acilis::TekDeneme);
+                if (cagri->MuadillerVer(form.oturum().sbilgi.FCARINO, grid->focusedValue(QStringLiteral("STOK_STOKNO")).toInt()).rowCount() > 0)
+                    break;
+            }
+        } catch (const std::exception& e) {
+            QTextStream(stderr) << "equivalents: " << e.what() << Qt::endl;
         }
         form.findChild<StokSekmesi*>()->Muadiller1->trigger();
         // A product out of stock, with its note.

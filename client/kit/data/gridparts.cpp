@@ -94,8 +94,13 @@ void GridView::paintEvent(QPaintEvent* e)
     const GridStyle& st = grid_->gridStyle();
     if (m->rowCount() == 0 && !grid_->emptyText().isEmpty()) {
         QPainter p(viewport());
+        // Larger than the cells, so the empty area reads as a message rather than a row.
         QFont f = st.font;
         f.setItalic(true);
+        if (f.pixelSize() > 0)
+            f.setPixelSize(f.pixelSize() * 5 / 4);
+        else
+            f.setPointSizeF(f.pointSizeF() * 1.25);
         p.setFont(f);
         QColor ink = st.text;
         ink.setAlpha(160);
