@@ -56,6 +56,8 @@ int main(int argc, char** argv)
             o.size = cl.demoSize;
             o.products = cl.demoProducts;
             o.version = cl.demoVersion;
+            if (cl.web)
+                o.webAddress = srv::webAddress(*cl.web);
             demo::fill(store, o);
         }
         for (auto& w : cl.workstations)

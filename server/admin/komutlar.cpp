@@ -3,15 +3,36 @@
 
 #include "admin/hesap.h"
 #include "http/options.h"
+#include "kargotakip.h"
 #include "mail/outbox.h"
 #include "methods/duyuru.h"
 #include "store/store.h"
 
 #include <QFile>
+#include <QSqlQuery>
 
 #include <cstdio>
 
 namespace admin {
+
+namespace {
+
+// A cargo company's tracking address pattern; refused unless kargotakip.h's form, or for no such company.
+void setTrackingPattern(store::Store& store, int company, const QString& pattern)
+{
+    if (!kargo::DesenGecerli(pattern))
+        throw store::StoreError(QStringLiteral("geçersiz takip adresi: ") + pattern);
+    store::inTransaction(store, [&](QSqlDatabase& db) {
+        QSqlQuery q = store::prepare(db, QStringLiteral("UPDATE KARGOFIRMA SET TAKIPADRESI = ? WHERE SIRANO = ?"));
+        q.addBindValue(pattern);
+        q.addBindValue(company);
+        store::exec(q);
+        if (q.numRowsAffected() != 1)
+            throw store::StoreError(QStringLiteral("kargo firması %1 bulunamadı").arg(company));
+    });
+}
+
+} // namespace
 
 std::optional<int> runCommands(store::Store& store, const srv::CommandLine& cl)
 {
@@ -38,6 +59,10 @@ std::optional<int> runCommands(store::Store& store, const srv::CommandLine& cl)
             for (const auto& user : cl.endSessionsOf)
                 std::printf("tezval-sunucu: \"%s\" kullanıcısının %d oturumu kapatıldı\n", user.toUtf8().constData(),
                             endSessions(store, user));
+            for (const auto& t : cl.trackingPatterns) {
+                setTrackingPattern(store, t.company, t.pattern);
+                std::printf("tezval-sunucu: kargo firması %d takip adresi: %s\n", t.company, t.pattern.toUtf8().constData());
+            }
             for (const int id : cl.releaseRequests) {
                 mail::releaseRequest(store, id);
                 std::printf("tezval-sunucu: istek %d gönderilmek üzere giden kutusuna bırakıldı\n", id);

@@ -1,6 +1,7 @@
 // Demo data: a small wholesaler generated from a fixed seed, and the binding of workstations to it.
 #include "demo.h"
 #include "auth/password.h"
+#include "kargotakip.h"
 
 #include "media.h"
 #include "methods/mahsup.h"
@@ -15,6 +16,7 @@
 #include <QSet>
 #include <QSqlQuery>
 #include <QStringList>
+#include <QUrl>
 #include <QVariant>
 
 #include <algorithm>
@@ -197,6 +199,18 @@ private:
         }
         return s;
     }
+    // A tracking number as each company writes it.
+    static QString trackingNumber(int firma, Random& r)
+    {
+        switch (firma) {
+        case 1:
+        case 4: return QStringLiteral("HZ") + digits(r, 10);
+        case 2:
+        case 5: return digits(r, 12);
+        case 3: return QStringLiteral("KRY-") + digits(r, 4) + u'-' + digits(r, 6);
+        default: return QStringLiteral("AMB/") + digits(r, 6);
+        }
+    }
     static QString phone(Random& r, const QString& area) { return groups(r, {3, 2, 2}, u'0' + area); }
 
     void codeTables()
@@ -228,6 +242,32 @@ private:
         firma({5, 2, u8("Martı Ekspres"), u8("Kargo ücreti teslimde alıcıdan alınır."), 2});
         firma({6, 3, u8("Anadolu Ambarı"), u8("Ambar teslimleri Salı ve Cuma günleri yapılır."), 1});
         kargoFirmalari_ = {{1, {1, 2, 3}}, {2, {4, 5}}, {3, {6}}};
+        // Each company's tracking page: the demo web host's page when the demo knows its address (it
+        // shows the company and the number it got, and works offline), else the company's own site.
+        QSqlQuery desen = store::prepare(db_, QStringLiteral("UPDATE KARGOFIRMA SET TAKIPADRESI = ? WHERE SIRANO = ?"));
+        QSqlQuery adlar = store::exec(db_, QStringLiteral("SELECT SIRANO, ADI FROM KARGOFIRMA ORDER BY SIRANO"));
+        std::vector<std::pair<int, QString>> companies;
+        while (adlar.next())
+            companies.emplace_back(adlar.value(0).toInt(), adlar.value(1).toString());
+        for (const auto& [sirano, adi] : companies) {
+            desen.bindValue(0, trackingPattern(sirano, adi));
+            desen.bindValue(1, sirano);
+            store::exec(desen);
+        }
+    }
+
+    QString trackingPattern(int sirano, const QString& adi) const
+    {
+        const QString yer = QString::fromUtf16(kargo::kYerTutucu);
+        if (!o_.webAddress.isEmpty())
+            return o_.webAddress + QStringLiteral("kargotakip.html?firma=") +
+                   QString::fromLatin1(QUrl::toPercentEncoding(adi)) + QStringLiteral("&no=") + yer;
+        // Companies 4 and 5 are 1 and 2 again, for another cargo kind.
+        static const char* const sites[] = {"https://www.hizirkargo.example/takip?no=",
+                                            "https://www.martiekspres.example/gonderi-sorgula/",
+                                            "https://karayel-lojistik.example/kargom-nerede?takip="};
+        return sirano == 6 ? QStringLiteral("https://www.anadoluambari.example/sevk?no=") + yer
+                           : QString::fromLatin1(sites[(sirano - 1) % 3]) + yer;
     }
 
     void catalogue(int count)
@@ -248,6 +288,16 @@ private:
         Insert fiyat(db_, "FIYATLISTESATIR", {"LISTENO", "STOK_STOKNO", "FIYAT"});
 
         const int kinds = int(std::size(words::parts));
+        // Equivalent parts: now and then a product takes the first OEM number and the vehicle of one of
+        // the last few products of the same kind, when another maker made that one, so the catalogue
+        // holds groups of interchangeable parts across makers. Its own stream decides, so that every
+        // other draw of the catalogue stays as it was.
+        Random esdeger = Random(o_.seed).fork(0x4D5541444Cull);
+        struct Drawn {
+            QString maker, oem1, make, model;
+        };
+        std::vector<Drawn> drawn;
+        drawn.reserve(std::size_t(count));
         constexpr int kOwnPictureProducts = 20000;
         constexpr std::size_t kDistinctPictures = 400;
         std::vector<QByteArray> pictureSet;
@@ -257,15 +307,26 @@ private:
             const QString maker = u8(r.pick(words::makers));
             const words::Vehicle& v = r.pick(words::vehicles);
             const QString family = u8(r.pick(v.models));
-            const QString model = family + u' ' + u8(r.pick(words::engines));
+            QString model = family + u' ' + u8(r.pick(words::engines));
+            QString make = u8(v.make);
             const QString adi = u8(kind.name);
             const QString barkod = ascii(maker).left(3) + u'-' + QLatin1String(kind.code) + digits(r, 5);
             const auto oem = [&] { return groups(r, {4, 3, 3}); };
-            const QString oem1 = oem();
+            QString oem1 = oem();
             const QString oem2 = r.percent(50) ? oem() : QString();
             const QString oem3 = r.percent(25) ? oem() : QString();
             const QString oem4 = r.percent(10) ? oem() : QString();
             const QString uretici = groups(r, {3, 3, 3}, QStringLiteral("0"));
+            if (esdeger.percent(30)) {
+                const int j = i - kinds * (1 + esdeger.below(4));
+                if (j >= 0 && drawn[std::size_t(j)].maker != maker) {
+                    const Drawn& same = drawn[std::size_t(j)];
+                    oem1 = same.oem1;
+                    make = same.make;
+                    model = same.model;
+                }
+            }
+            drawn.push_back({maker, oem1, make, model});
             const bool set = adi.contains(QLatin1String("Seti")) || adi.contains(u8("Takımı"));
             const bool light = model.contains(QLatin1String("Van")) || model.contains(QLatin1String("Pikap")) ||
                                model.contains(u8("Minibüs"));
@@ -297,11 +358,11 @@ private:
                 return c;
             }();
             const QString arama = store::searchKey(QStringList{barkod, adi, maker, oem1, oem2, oem3, oem4, uretici,
-                                                               u8(v.make), model, compact}
+                                                               make, model, compact}
                                                        .join(u' '));
             stok({it.no, QStringLiteral("%1%2").arg(QLatin1String(kind.code)).arg(i + 1, 5, 10, QLatin1Char('0')),
                   barkod, 8690000 + i, adi, QString(adi + u' ' + maker), oem1, oem2, oem3, oem4, QString(oem1).remove(u' '),
-                  maker, uretici, QStringLiteral("F%1").arg(digits(r, 6)), u8(v.make), model,
+                  maker, uretici, QStringLiteral("F%1").arg(digits(r, 6)), make, model,
                   light ? u8("HAFİF TİCARİ") : u8("BİNEK"), it.group, u8(kind.sub),
                   u8(r.pick<const char*>({"YERLİ", "İTHAL", "OEM"})), QStringLiteral("D%1").arg(r.between(10, 40)),
                   QStringLiteral("P%1").arg(r.between(10, 99)), set ? u8("TAKIM") : u8("ADET"), it.kdv, it.price,
@@ -492,7 +553,10 @@ private:
 
         Insert siparis(db_, "SIPARIS",
                        {"IDNO", "CARINO", "TARIH", "VERENIDNO", "VEREN", "TESLIMNO", "KARGOTURNO", "KARGOFIRMANO",
-                        "DURUM", "VERENINNOTU", "ALANNOTU", "SATICINOTU", "TUTAR", "NETTUTAR", "VERGI"});
+                        "DURUM", "VERENINNOTU", "ALANNOTU", "SATICINOTU", "TUTAR", "NETTUTAR", "VERGI",
+                        "SEVKKARGOFIRMANO", "KARGOTAKIPNO"});
+        // Tracking numbers come from a stream of their own, so that the rest of the history stays as it was.
+        Random takip = Random(o_.seed).fork(0x4B41524Full);
         Insert satir(db_, "SIPARISSATIR",
                      {"SIRANO", "IDNO", "SEPETSIRANO", "STOKNO", "BARKOD", "STOKADI", "MIKTAR", "TESLIMEDILEN",
                       "KALAN", "ILKFIYAT", "BIRIMFIYAT", "INDIRIMORANI1", "INDIRIMORANI2", "INDIRIMORANI3",
@@ -543,10 +607,15 @@ private:
                     delivered.push_back({price(d, *it, teslimEdilen), lineNo});
                 openBalance_[it->no] += kalan;
             }
-            siparis({idno, d.carino, store::timeText(plan[n].when), by.no, by.name, teslim, tur,
-                     firms[r.below(int(firms.size()))], durum, u8(r.pick(dealerNotes)),
-                     durum > 1 ? u8(r.pick(ourNotes)) : QString(), u8(r.pick(repNotes)), toplam.sonuc().toplam,
-                     toplam.sonuc().net, toplam.sonuc().vergi});
+            const int firma = firms[r.below(int(firms.size()))];
+            const QString dealerNote = u8(r.pick(dealerNotes));
+            const QString ourNote = durum > 1 ? u8(r.pick(ourNotes)) : QString();
+            const QString repNote = u8(r.pick(repNotes));
+            // A shipped order went with the company the dealer chose, under a number of that company's form.
+            const QVariant sevk = durum == 6 ? QVariant(firma) : QVariant(QMetaType::fromType<int>());
+            const QString takipNo = durum == 6 ? trackingNumber(firma, takip) : QString();
+            siparis({idno, d.carino, store::timeText(plan[n].when), by.no, by.name, teslim, tur, firma, durum, dealerNote,
+                     ourNote, repNote, toplam.sonuc().toplam, toplam.sonuc().net, toplam.sonuc().vergi, sevk, takipNo});
             for (const Ordered& o : lines) {
                 const Line& l = o.l;
                 const Item* it = l.item;

@@ -18,6 +18,9 @@ struct Options {
     // The last day of the generated history (orders, invoices, payments reach back from it). Left
     // invalid it is the current date, so the demo looks recent; tests fix it to compare two fills.
     QDate today;
+    // The web host's address ("http://HOST:PORT/"), for the pages the demo's data point at (the cargo
+    // companies' tracking page); empty: the companies' own sites, which the demo cannot reach.
+    QString webAddress;
 };
 
 // Fills an empty database; does nothing when the database already holds dealers. Returns true when it filled.

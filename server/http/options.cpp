@@ -1,6 +1,8 @@
 // Parsing of the server's command line into checked settings.
 #include "http/options.h"
 
+#include "kargotakip.h"
+
 #include <boost/asio/ip/address.hpp>
 #include <QFile>
 #include <QStringList>
@@ -41,6 +43,20 @@ Endpoint parseEndpoint(std::string_view text)
     e.host = std::string(host);
     e.port = static_cast<unsigned short>(parseInt(text.substr(colon + 1), "Port", 0, 65535));
     return e;
+}
+
+QString webAddress(const Endpoint& web)
+{
+    if (web.port == 0)
+        return {};
+    QString host = QString::fromStdString(web.host);
+    if (host.isEmpty() || host == u"0.0.0.0")
+        host = QStringLiteral("127.0.0.1");
+    else if (host == u"::")
+        host = QStringLiteral("[::1]");
+    else if (host.contains(u':'))
+        host = u'[' + host + u']';
+    return QStringLiteral("http://%1:%2/").arg(host).arg(web.port);
 }
 
 CommandLine parseCommandLine(const std::vector<std::string>& args)
@@ -127,6 +143,16 @@ CommandLine parseCommandLine(const std::vector<std::string>& args)
             if (v.isEmpty())
                 bad(name + " bir kullanıcı adı bekliyor");
             c.endSessionsOf.push_back(v);
+        } else if (name == "--kargo-takip-adresi") {
+            CommandLine::TrackingPattern t;
+            t.company = parseInt(value(), name + " SIRANO", 1, 2147483647);
+            if (i + 1 >= args.size())
+                bad(name + " SIRANO DESEN bekliyor");
+            t.pattern = local(args[++i]).trimmed();
+            if (!kargo::DesenGecerli(t.pattern))
+                bad(name + " için takip numarasının yerinde {takipno} bulunan bir http ya da https adresi bekleniyordu: \"" +
+                    t.pattern.toStdString() + "\"");
+            c.trackingPatterns.push_back(std::move(t));
         } else if (name == "--istek-gonder") {
             c.releaseRequests.push_back(parseInt(value(), name, 1, 2147483647));
         } else if (name == "--sifre-dosyasi") {
@@ -244,6 +270,7 @@ std::string usage()
            "  --smtp-bekleme SN                      ilk yeniden denemeden önce bekleme, her seferinde iki katı\n"
            "                                         (varsayılan 60)\n"
            "  --cari-ekle KOD=ADI                    bayi carisi ekler ve çıkar (tekrarlanabilir)\n"
+           "  --kargo-takip-adresi SIRANO DESEN      kargo firmasının takip adresi; {takipno} numaranın yeri (tekrarlanabilir)\n"
            "  --kullanici-ekle CARIKOD=KULLANICIADI  carinin bayi kullanıcısını ekler ve çıkar (tekrarlanabilir)\n"
            "  --sifre-dosyasi DOSYA                  eklenen kullanıcıların şifresi (ilk satır, en az 8 karakter)\n"
            "  --hesap-tipi 3|4                       eklenen kullanıcıların hesap tipi (varsayılan 3; 4 kampanya görmez)\n"

@@ -60,10 +60,15 @@ struct CommandLine {
     };
     std::vector<Binding> bindings;  // --istasyon-bagla KIMLIK=KULLANICIADI
     std::vector<QString> endSessionsOf; // --oturumlari-kapat KULLANICIADI
+    struct TrackingPattern {
+        int company = 0; // KARGOFIRMA.SIRANO
+        QString pattern; // kargotakip.h's form; checked when read
+    };
+    std::vector<TrackingPattern> trackingPatterns; // --kargo-takip-adresi SIRANO DESEN
     bool administers() const
     {
         return !newDealers.empty() || !newUsers.empty() || !bindings.empty() || !endSessionsOf.empty() ||
-               !releaseRequests.empty();
+               !releaseRequests.empty() || !trackingPatterns.empty();
     }
     bool listOutbox = false;  // print the outbox and exit
     int applyPassword = 0;    // apply the password of this request and exit
@@ -99,5 +104,8 @@ CommandLine parseCommandLine(const std::vector<std::string>& args);
 // "HOST:PORT", the host may be a bracketed IPv6 address.
 Endpoint parseEndpoint(std::string_view text);
 std::string usage();
+// The address a client on this machine reaches the web host at ("http://HOST:PORT/"); an address that
+// listens everywhere is reached on loopback. Empty for port 0, which is known only once bound.
+QString webAddress(const Endpoint& web);
 
 } // namespace srv

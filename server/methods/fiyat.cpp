@@ -2,6 +2,7 @@
 #include "methods/fiyat.h"
 
 #include "store/store.h"
+#include "tutar.h"
 
 #include <QSqlQuery>
 #include <QStringList>
@@ -50,6 +51,17 @@ QString rateText(const double (&rates)[4])
         parts << t.replace(u'.', u',');
     }
     return parts.isEmpty() ? QStringLiteral("0") : parts.join(u'+');
+}
+
+void completePrices(std::vector<QVariant>& cells, const PriceCells& p)
+{
+    const auto at = [&](int i) -> QVariant& { return cells[std::size_t(i)]; };
+    const double rates[4] = {at(p.ind1).toDouble(), at(p.ind1 + 1).toDouble(), at(p.ind1 + 2).toDouble(),
+                             at(p.ind1 + 3).toDouble()};
+    const para::SatirTutarlari a = para::Hesapla(at(p.fiyat).toDouble(), 1, rates, at(p.kdv).toDouble());
+    at(p.netfiyat) = a.netBirimFiyat;
+    at(p.kdvdahil) = a.kdvliBirimFiyat;
+    at(p.indirimyazi) = rateText(rates);
 }
 
 std::optional<Product> product(const QSqlDatabase& db, int carino, int stokno)

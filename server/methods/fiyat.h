@@ -1,10 +1,14 @@
 // A dealer's price of a product, as the search shows it and the basket stores it.
 #pragma once
 
+#include "columns.h"
+
 #include <QSqlDatabase>
 #include <QString>
+#include <QVariant>
 
 #include <optional>
+#include <vector>
 
 namespace srv::fiyat {
 
@@ -22,6 +26,19 @@ QString rateExpression(int n);
 
 // Discount rates as the grids show them: the rates above 0 joined by "+", "0" for none.
 QString rateText(const double (&rates)[4]);
+
+// Where a product table keeps its price cells. The query brings the VAT rate, the dealer's price and
+// the four rates (priceExpression, rateExpression, side by side); the net and VAT-inclusive unit
+// prices and the rates' text are filled in by completePrices, as the line entry dialog computes them.
+struct PriceCells {
+    int kdv, fiyat, netfiyat, kdvdahil, ind1, indirimyazi;
+};
+template <const sonuc::Tablo& T> constexpr PriceCells priceCells()
+{
+    static_assert(T.sira("IND4") == T.sira("IND1") + 3, "the four rates are read side by side");
+    return {T.sira("KDV"), T.sira("FIYAT"), T.sira("NETFIYAT"), T.sira("KDVDAHIL"), T.sira("IND1"), T.sira("INDIRIMYAZI")};
+}
+void completePrices(std::vector<QVariant>& cells, const PriceCells& p);
 
 struct Product {
     int stokno = 0;

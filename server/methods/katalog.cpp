@@ -1,4 +1,6 @@
-// Catalogue: StokAraGetir (search with the dealer's prices), ResimVer5 (picture), StokHareketVer (movements).
+// Catalogue: StokAraGetir (search with the dealer's prices), MuadillerVer (equivalent parts), ResimVer5
+// (picture), StokHareketVer (movements).
+#include "hizlisiparis.h"
 #include "http/dispatch.h"
 #include "methods/fiyat.h"
 #include "methods/methods.h"
@@ -26,10 +28,7 @@ const std::vector<wire::Column>& stockColumns()
     static const std::vector<wire::Column> c = sonuc::kStoklar.kolonlar();
     return c;
 }
-constexpr int cKDV = sonuc::kStoklar.sira("KDV"), cFIYAT = sonuc::kStoklar.sira("FIYAT"),
-              cNETFIYAT = sonuc::kStoklar.sira("NETFIYAT"), cKDVDAHIL = sonuc::kStoklar.sira("KDVDAHIL"),
-              cIND1 = sonuc::kStoklar.sira("IND1"), cINDIRIMYAZI = sonuc::kStoklar.sira("INDIRIMYAZI");
-static_assert(sonuc::kStoklar.sira("IND4") == cIND1 + 3, "the four rates are read side by side");
+constexpr fiyat::PriceCells kStokFiyatlari = fiyat::priceCells<sonuc::kStoklar>();
 
 // The matches of one search, best first: the exact part code, part codes that start with the text,
 // other codes (OEM, maker, finish) exactly and then by prefix, then products whose description words
@@ -137,7 +136,7 @@ Plan matches(const QSqlDatabase& db, const QString& text)
     return p;
 }
 
-QString searchSql(const Plan& m, bool representative)
+QString searchSql(const Plan& m, bool representative, int limit)
 {
     // Stock quantities are the representatives' to see; a dealer's grid keeps the columns with 0.
     const QString qty = representative ? QStringLiteral("S.KALAN, S.PKOD, S.ALINANSIPARIS, S.VERILENSIPARIS")
@@ -150,7 +149,52 @@ QString searchSql(const Plan& m, bool representative)
                           "WHERE S.AKTIF = 1 ORDER BY R.SIRA, S.BARKOD, S.STOK_STOKNO LIMIT %9")
         .arg(fiyat::priceExpression(), fiyat::rateExpression(1), fiyat::rateExpression(2), fiyat::rateExpression(3),
              fiyat::rateExpression(4), qty, m.sql, fiyat::joins())
-        .arg(kStokAraSatirSiniri);
+        .arg(limit);
+}
+
+// The products of a plan as the stock list shows them, at most limit of them. Nothing to look for
+// still answers the table, empty, so that the client sees its columns.
+void answerStocks(Call& c, const Plan& m, int carino, int limit)
+{
+    const Plan none{QStringLiteral("SELECT 0 AS STOK_STOKNO, 0 AS SIRA WHERE 1 = 0"), {}};
+    QSqlQuery& q = store::cachedQuery(c.store.db(), searchSql(m.sql.isEmpty() ? none : m, c.caller->isRepresentative(), limit));
+    int i = 0;
+    for (const QVariant& v : m.values)
+        q.bindValue(i++, v);
+    q.bindValue(i, carino);
+    store::exec(q);
+    writeTable(c.out, q, stockColumns(), [](std::vector<QVariant>& cells) { fiyat::completePrices(cells, kStokFiyatlari); });
+    q.finish();
+}
+
+// The equivalents of a product: the other active products that carry one of its OEM numbers or its
+// maker code among their own codes (part or other kind). One statement for every product: its codes
+// fill a fixed number of places, the empty ones matching no entry.
+constexpr int kMuadilSiniri = 100;
+Plan equivalents(const QSqlDatabase& db, int stokno)
+{
+    QSqlQuery& q = store::cachedQuery(db, QStringLiteral(
+        "SELECT OEM1, OEM2, OEM3, OEM4, OEMNO, URETICIKODU FROM STOK WHERE STOK_STOKNO = ? AND AKTIF = 1"));
+    q.bindValue(0, stokno);
+    store::exec(q);
+    constexpr int kCodes = 6;
+    QStringList keys;
+    if (q.next())
+        for (int col = 0; col < kCodes; ++col)
+            if (const QString k = cat::codeKey(q.value(col).toString()).left(hizli::kKodUzunlugu); !k.isEmpty() && !keys.contains(k))
+                keys << k;
+    q.finish();
+    if (keys.isEmpty())
+        return {};
+    Plan p;
+    p.sql = QStringLiteral("SELECT STOK_STOKNO, 0 AS SIRA FROM STOKARA WHERE ANAHTAR IN (?, ?, ?, ?, ?, ?) "
+                           "AND TUR IN (%1, %2) AND STOK_STOKNO <> ? GROUP BY STOK_STOKNO")
+                .arg(cat::PartCode)
+                .arg(cat::OtherCode);
+    for (int i = 0; i < kCodes; ++i)
+        p.values << (i < keys.size() ? keys[i] : QString());
+    p.values << stokno;
+    return p;
 }
 
 // Movements of a product on a dealer's invoices, newest first.
@@ -165,29 +209,12 @@ const std::vector<wire::Column>& movementColumns()
 void registerKatalog(Dispatcher& d)
 {
     d.handle("StokAraGetir", [](Call& c) {
-        const QString text = c.in.text("kod");
         const int carino = c.in.record<TSonucBilgisi>("bilgi")->FCARINO;
-        const Plan m = matches(c.store.db(), text);
-        const std::vector<wire::Column>& cols = stockColumns();
-        // Nothing to look for still answers the table, empty, so that the client sees its columns.
-        QSqlQuery& q = store::cachedQuery(c.store.db(), m.sql.isEmpty() ? searchSql({QStringLiteral(
-                                                                                         "SELECT 0 AS STOK_STOKNO, 0 AS SIRA WHERE 1 = 0"), {}},
-                                                                                     c.caller->isRepresentative())
-                                                                         : searchSql(m, c.caller->isRepresentative()));
-        int i = 0;
-        for (const QVariant& v : m.values)
-            q.bindValue(i++, v);
-        q.bindValue(i, carino);
-        store::exec(q);
-        writeTable(c.out, q, cols, [](std::vector<QVariant>& cells) {
-            const double rates[4] = {cells[cIND1].toDouble(), cells[cIND1 + 1].toDouble(),
-                                     cells[cIND1 + 2].toDouble(), cells[cIND1 + 3].toDouble()};
-            const para::SatirTutarlari a = para::Hesapla(cells[cFIYAT].toDouble(), 1, rates, cells[cKDV].toDouble());
-            cells[cNETFIYAT] = a.netBirimFiyat;
-            cells[cKDVDAHIL] = a.kdvliBirimFiyat;
-            cells[cINDIRIMYAZI] = fiyat::rateText(rates);
-        });
-        q.finish();
+        answerStocks(c, matches(c.store.db(), c.in.text("kod")), carino, kStokAraSatirSiniri);
+    });
+
+    d.handle("MuadillerVer", [](Call& c) {
+        answerStocks(c, equivalents(c.store.db(), c.in.integer("stokno")), c.in.integer("carino"), kMuadilSiniri);
     });
 
     d.handle("ResimVer5", [](Call& c) {

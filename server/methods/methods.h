@@ -5,7 +5,7 @@ namespace srv {
 class Dispatcher;
 
 void registerOturum(Dispatcher& d); // sign-in: BuyukGetir
-void registerKatalog(Dispatcher& d); // catalogue: StokAraGetir, ResimVer5, StokHareketVer
+void registerKatalog(Dispatcher& d); // catalogue: StokAraGetir, MuadillerVer, ResimVer5, StokHareketVer
 void registerSepet(Dispatcher& d);   // basket: SepetVer2, SepetEkle2, SepetGuncelle2, SepetSecimGuncelle, SepetSatirSil, SepetHepsiniSil
 void registerVitrin(Dispatcher& d);  // new and campaign products: YenilerVer2, KampanyaliVer2
 void registerSiparis(Dispatcher& d); // orders: TeslimVer, KargoVer, KargolarVer, SiparisKaydet, OncekiSiparisler,
@@ -24,4 +24,5 @@ void registerCari(Dispatcher& d);   // account: CariEkstreVer, FaturaGetir, Fatu
 void registerDuyuru(Dispatcher& d); // announcements, counts, opening advertisements, banners, news line
 void registerTemsilci(Dispatcher& d); // representatives: CariAra, CariSepetVer, SepetSayisi, TusSonuclariVer,
                                       // RaporAlinanSiparisler, RaporEnCokSatilanStoklar, RaporGetir
+void registerHizli(Dispatcher& d);    // quick order and reorder: HizliSiparisCoz, HizliSepeteEkle, TekrarSiparisVer
 } // namespace srv

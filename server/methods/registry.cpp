@@ -16,6 +16,7 @@ void registerMethods(Dispatcher& d)
     registerCari(d);
     registerDuyuru(d);
     registerTemsilci(d);
+    registerHizli(d);
 }
 
 } // namespace srv

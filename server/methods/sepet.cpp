@@ -3,6 +3,7 @@
 #include "http/dispatch.h"
 #include "methods/fiyat.h"
 #include "methods/methods.h"
+#include "methods/sepet.h"
 #include "methods/sqltable.h"
 #include "records.h"
 #include "store/quantity.h"
@@ -16,6 +17,65 @@
 #include <optional>
 
 namespace srv {
+
+namespace {
+
+// The line's quantity, price, rates and amounts, bound from place i on.
+void bindAmounts(QSqlQuery& q, int i, const sepet::LineInput& l, const para::SatirTutarlari& a)
+{
+    for (double v : {l.quantity, l.price, l.rates[0], l.rates[1], l.rates[2], l.rates[3], a.tutar, a.indirimTutar,
+                     a.netBirimFiyat, a.netTutar, a.vergiTutari, a.kdvliTutar})
+        q.bindValue(i++, v);
+}
+
+} // namespace
+
+namespace sepet {
+
+bool allowedQuantity(double q) { return store::isQuantity(q) && q > 0; }
+
+QString quantityRule()
+{
+    return QStringLiteral("Miktar sıfırdan büyük ve en çok %1 olmalıdır.").arg(qint64(store::kMaxQuantity));
+}
+
+LineInput dealersLine(const fiyat::Product& p, double quantity)
+{
+    LineInput l;
+    l.quantity = quantity;
+    l.price = p.price;
+    std::copy(std::begin(p.rates), std::end(p.rates), std::begin(l.rates));
+    return l;
+}
+
+para::SatirTutarlari amountsOf(const LineInput& l, double kdv)
+{
+    const para::SatirTutarlari a = para::Hesapla(l.price, l.quantity, l.rates, kdv);
+    if (!std::isfinite(a.kdvliTutar) || !std::isfinite(a.tutar))
+        throw CallError{400, QStringLiteral("Satır tutarı hesaplanamıyor; miktarı ve fiyatı kontrol ediniz.")};
+    return a;
+}
+
+void insertLine(const QSqlDatabase& db, const auth::Principal& who, int carino, const fiyat::Product& p,
+                const LineInput& l, const para::SatirTutarlari& a)
+{
+    // Prepared once per connection: a quick order or a reorder inserts hundreds of lines in one go.
+    QSqlQuery& q = store::cachedQuery(db, QStringLiteral(
+        "INSERT INTO SEPET (CARINO, STOKNO, BARKOD, STOKADI, KDV, K, VERENIDNO, VEREN, VERILISTARIHI, "
+        "MIKTAR, BIRIMFIYAT, INDIRIMORANI1, INDIRIMORANI2, INDIRIMORANI3, INDIRIMORANI4, TUTAR, "
+        "INDIRIMTUTAR, NETBIRIMFIYAT, NETTUTAR, VERGITUTARI, KDVLITUTAR) "
+        "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"));
+    int i = 0;
+    for (const QVariant& v : {QVariant(carino), QVariant(p.stokno), QVariant(p.barkod), QVariant(p.adi), QVariant(p.kdv),
+                              QVariant(p.k), QVariant(who.user), QVariant(who.userName),
+                              QVariant(store::timeText(QDateTime::currentDateTime()))})
+        q.bindValue(i++, v);
+    bindAmounts(q, i, l, a);
+    store::exec(q);
+    q.finish();
+}
+
+} // namespace sepet
 
 namespace {
 
@@ -43,18 +103,13 @@ QString basketSql(bool representative)
         .arg(representative ? QStringLiteral("T.KALAN") : QStringLiteral("0"));
 }
 
-// What a line is made of once the price rule has been applied.
-struct LineInput {
-    double quantity = 0;
-    double price = 0;
-    double rates[4] = {};
-};
+using sepet::LineInput;
 
 double quantityOf(const Call& c)
 {
     const double q = c.in.real("miktar");
-    if (!store::isQuantity(q) || q <= 0)
-        throw CallError{400, QStringLiteral("Miktar sıfırdan büyük ve en çok %1 olmalıdır.").arg(qint64(store::kMaxQuantity))};
+    if (!sepet::allowedQuantity(q))
+        throw CallError{400, sepet::quantityRule()};
     return q;
 }
 
@@ -70,14 +125,6 @@ void representativeValues(const Call& c, LineInput& l)
         if (!std::isfinite(l.rates[i]) || l.rates[i] > 100)
             throw CallError{400, QStringLiteral("İndirim oranları 100'den büyük olamaz.")};
     }
-}
-
-para::SatirTutarlari amountsOf(const LineInput& l, double kdv)
-{
-    const para::SatirTutarlari a = para::Hesapla(l.price, l.quantity, l.rates, kdv);
-    if (!std::isfinite(a.kdvliTutar) || !std::isfinite(a.tutar))
-        throw CallError{400, QStringLiteral("Satır tutarı hesaplanamıyor; miktarı ve fiyatı kontrol ediniz.")};
-    return a;
 }
 
 fiyat::Product productOrRefuse(const QSqlDatabase& db, int carino, int stokno)
@@ -135,20 +182,6 @@ std::optional<int> lockLinesAccount(const QSqlDatabase& db, const auth::Principa
     return line->carino;
 }
 
-void bindAmounts(QSqlQuery& q, const LineInput& l, const para::SatirTutarlari& a)
-{
-    q.addBindValue(l.quantity);
-    q.addBindValue(l.price);
-    for (double r : l.rates)
-        q.addBindValue(r);
-    q.addBindValue(a.tutar);
-    q.addBindValue(a.indirimTutar);
-    q.addBindValue(a.netBirimFiyat);
-    q.addBindValue(a.netTutar);
-    q.addBindValue(a.vergiTutari);
-    q.addBindValue(a.kdvliTutar);
-}
-
 } // namespace
 
 void registerSepet(Dispatcher& d)
@@ -179,27 +212,9 @@ void registerSepet(Dispatcher& d)
         store::inTransaction(c.store, [&](QSqlDatabase& db) {
             store::lockAccount(db, carino); // a send of this basket sees the line whole or not at all
             const fiyat::Product p = productOrRefuse(db, carino, stokno);
-            if (!c.caller->isRepresentative()) {
-                l.price = p.price;
-                std::copy(std::begin(p.rates), std::end(p.rates), std::begin(l.rates));
-            }
-            const para::SatirTutarlari a = amountsOf(l, p.kdv);
-            QSqlQuery q = store::prepare(db, QStringLiteral(
-                "INSERT INTO SEPET (CARINO, STOKNO, BARKOD, STOKADI, KDV, K, VERENIDNO, VEREN, VERILISTARIHI, "
-                "MIKTAR, BIRIMFIYAT, INDIRIMORANI1, INDIRIMORANI2, INDIRIMORANI3, INDIRIMORANI4, TUTAR, "
-                "INDIRIMTUTAR, NETBIRIMFIYAT, NETTUTAR, VERGITUTARI, KDVLITUTAR) "
-                "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"));
-            q.addBindValue(carino);
-            q.addBindValue(p.stokno);
-            q.addBindValue(p.barkod);
-            q.addBindValue(p.adi);
-            q.addBindValue(p.kdv);
-            q.addBindValue(p.k);
-            q.addBindValue(c.caller->user);
-            q.addBindValue(c.caller->userName);
-            q.addBindValue(store::timeText(QDateTime::currentDateTime()));
-            bindAmounts(q, l, a);
-            store::exec(q);
+            if (!c.caller->isRepresentative())
+                l = sepet::dealersLine(p, l.quantity);
+            sepet::insertLine(db, *c.caller, carino, p, l, sepet::amountsOf(l, p.kdv));
         });
         c.out.integer(1);
     });
@@ -226,13 +241,13 @@ void registerSepet(Dispatcher& d)
                 std::copy(std::begin(line->rates), std::end(line->rates), std::begin(l.rates));
             }
             // The line entry dialog previews with the line's own VAT rate.
-            const para::SatirTutarlari a = amountsOf(l, line->kdv);
+            const para::SatirTutarlari a = sepet::amountsOf(l, line->kdv);
             QSqlQuery q = store::prepare(db, QStringLiteral(
                 "UPDATE SEPET SET MIKTAR = ?, BIRIMFIYAT = ?, INDIRIMORANI1 = ?, INDIRIMORANI2 = ?, "
                 "INDIRIMORANI3 = ?, INDIRIMORANI4 = ?, TUTAR = ?, INDIRIMTUTAR = ?, NETBIRIMFIYAT = ?, "
                 "NETTUTAR = ?, VERGITUTARI = ?, KDVLITUTAR = ? WHERE SIRANO = ?"));
-            bindAmounts(q, l, a);
-            q.addBindValue(sirano);
+            bindAmounts(q, 0, l, a);
+            q.bindValue(12, sirano);
             store::exec(q);
             return true;
         });

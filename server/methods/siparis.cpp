@@ -218,6 +218,9 @@ const std::vector<wire::Column>& orderColumns()
     return c;
 }
 
+// The company that carried a shipped order (SK), for its name and tracking address pattern.
+const QString kShipped = QStringLiteral(" LEFT JOIN KARGOFIRMA SK ON SK.SIRANO = O.SEVKKARGOFIRMANO");
+
 // A code table answered as (number, name) rows in the order the wholesaler gave them.
 void codeTable(Call& c, const sonuc::Tablo& columns, const char* sql)
 {
@@ -264,9 +267,11 @@ void registerSiparis(Dispatcher& d)
         QSqlQuery& q = store::cachedQuery(c.store.db(), QStringLiteral(
             "SELECT O.CARINO, O.IDNO, O.TARIH, O.KUR, O.KURTL, O.VERENIDNO, COALESCE(KT.ADI, ''), COALESCE(TC.ADI, ''), "
             "O.VEREN, C.CARIKOD, C.CARIADI, O.VERGI, O.NETTUTAR, O.TUTAR, D.ADI, COALESCE(KF.ADI, ''), O.VERENINNOTU, "
-            "O.ALANNOTU FROM SIPARIS O JOIN CARI C ON C.CARINO = O.CARINO JOIN SIPARISDURUM D ON D.DURUM = O.DURUM "
+            "O.ALANNOTU, COALESCE(SK.ADI, ''), O.KARGOTAKIPNO, COALESCE(SK.TAKIPADRESI, '') FROM SIPARIS O "
+            "JOIN CARI C ON C.CARINO = O.CARINO JOIN SIPARISDURUM D ON D.DURUM = O.DURUM "
             "LEFT JOIN KARGOTURU KT ON KT.KARGOTURNO = O.KARGOTURNO LEFT JOIN TESLIMCINSI TC ON TC.TESLIMNO = O.TESLIMNO "
-            "LEFT JOIN KARGOFIRMA KF ON KF.SIRANO = O.KARGOFIRMANO WHERE O.CARINO = ? ORDER BY O.TARIH DESC, O.IDNO DESC"));
+            "LEFT JOIN KARGOFIRMA KF ON KF.SIRANO = O.KARGOFIRMANO") + kShipped +
+            QStringLiteral(" WHERE O.CARINO = ? ORDER BY O.TARIH DESC, O.IDNO DESC"));
         q.bindValue(0, c.in.integer("carino"));
         store::exec(q);
         writeTable(c.out, q, orderColumns());
@@ -285,9 +290,10 @@ void registerSiparis(Dispatcher& d)
         const auth::ScopeCondition scope = auth::scopeCondition(*c.caller, QStringLiteral("O.CARINO"));
         QSqlQuery q = store::prepare(c.store.db(), QStringLiteral(
             "SELECT O.VERENINNOTU, D.ADI, O.VEREN, COALESCE(KF.ADI, ''), O.ALANNOTU, COALESCE(TC.ADI, ''), "
-            "COALESCE(KT.ADI, ''), O.SATICINOTU FROM SIPARIS O JOIN SIPARISDURUM D ON D.DURUM = O.DURUM "
+            "COALESCE(KT.ADI, ''), O.SATICINOTU, COALESCE(SK.ADI, ''), O.KARGOTAKIPNO, COALESCE(SK.TAKIPADRESI, '') "
+            "FROM SIPARIS O JOIN SIPARISDURUM D ON D.DURUM = O.DURUM "
             "LEFT JOIN KARGOFIRMA KF ON KF.SIRANO = O.KARGOFIRMANO LEFT JOIN TESLIMCINSI TC ON TC.TESLIMNO = O.TESLIMNO "
-            "LEFT JOIN KARGOTURU KT ON KT.KARGOTURNO = O.KARGOTURNO WHERE O.IDNO = ? AND ") + scope.sql);
+            "LEFT JOIN KARGOTURU KT ON KT.KARGOTURNO = O.KARGOTURNO") + kShipped + QStringLiteral(" WHERE O.IDNO = ? AND ") + scope.sql);
         q.addBindValue(c.in.integer("siranosu"));
         for (const QVariant& v : scope.values)
             q.addBindValue(v);
@@ -302,6 +308,9 @@ void registerSiparis(Dispatcher& d)
             r->FTeslimCinsi = q.value(5).toString();
             r->FKargoCinsi = q.value(6).toString();
             r->FSaticiNotu = q.value(7).toString();
+            r->FSevkKargo = q.value(8).toString();
+            r->FKargoTakipNo = q.value(9).toString();
+            r->FKargoTakipAdresi = q.value(10).toString();
         }
         c.out.record(r);
     });

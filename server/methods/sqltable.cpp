@@ -48,6 +48,14 @@ void writeCell(wire::MessageWriter& out, const QVariant& v, const wire::Column& 
     }
 }
 
+void writeRow(wire::MessageWriter& out, const std::vector<QVariant>& cells, const std::vector<wire::Column>& columns)
+{
+    out.beginRow();
+    for (std::size_t c = 0; c < columns.size(); ++c)
+        writeCell(out, cells[c], columns[c]);
+    out.endRow();
+}
+
 int writeTable(wire::MessageWriter& out, QSqlQuery& q, const std::vector<wire::Column>& columns)
 {
     return writeTable(out, q, columns, {});
@@ -68,10 +76,7 @@ int writeTable(wire::MessageWriter& out, QSqlQuery& q, const std::vector<wire::C
             cells[std::size_t(c)] = q.value(c);
         if (complete)
             complete(cells);
-        out.beginRow();
-        for (int c = 0; c < int(columns.size()); ++c)
-            writeCell(out, cells[std::size_t(c)], columns[std::size_t(c)]);
-        out.endRow();
+        writeRow(out, cells, columns);
         ++rows;
     }
     out.endTable();

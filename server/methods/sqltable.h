@@ -27,6 +27,9 @@ int writeTable(wire::MessageWriter& out, QSqlQuery& q, const std::vector<wire::C
 // One cell of a declared column, converted as writeTable converts it (for rows gathered in code).
 void writeCell(wire::MessageWriter& out, const QVariant& v, const wire::Column& column);
 
+// One row of cells in the declared order (for rows gathered in code), between a table's beginTable and endTable.
+void writeRow(wire::MessageWriter& out, const std::vector<QVariant>& cells, const std::vector<wire::Column>& columns);
+
 using RowCompleter = std::function<void(std::vector<QVariant>& cells)>;
 int writeTable(wire::MessageWriter& out, QSqlQuery& q, const std::vector<wire::Column>& columns,
                const RowCompleter& complete);

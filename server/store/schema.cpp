@@ -680,13 +680,22 @@ void productPageRoom(QSqlDatabase& db)
 
 const Migration productPages{14, "ürün sayfalarında güncelleme payı", {}, productPageRoom};
 
+// Shipment tracking: the company that carried a shipped order (SEVKKARGOFIRMANO, which may differ
+// from the one the dealer chose) and its tracking number; each company's tracking address pattern
+// (TAKIPADRESI, kargotakip.h), empty while it has none.
+const Migration shipmentTracking{15, "kargo takip", {
+    R"(ALTER TABLE SIPARIS ADD COLUMN SEVKKARGOFIRMANO INTEGER REFERENCES KARGOFIRMA (SIRANO))",
+    R"(ALTER TABLE SIPARIS ADD COLUMN KARGOTAKIPNO TEXT NOT NULL DEFAULT '')",
+    R"(ALTER TABLE KARGOFIRMA ADD COLUMN TAKIPADRESI TEXT NOT NULL DEFAULT '')",
+}};
+
 } // namespace
 
 const std::vector<Migration>& migrations()
 {
     static const std::vector<Migration> all{domain, access, searchIndex, outbox, balanceAudit, searchWords,
                                             representativeLists, sessionEnds, signInAttempts, outboxClaims,
-                                            requestLimits, sendKeys, productPages};
+                                            requestLimits, sendKeys, productPages, shipmentTracking};
     return all;
 }
 

@@ -1,4 +1,4 @@
-// The demo card-payment page.
+// The demo pages that stand in for the card-payment site and the cargo companies' tracking sites.
 #include "web/odemesayfasi.h"
 
 #include <QUrlQuery>
@@ -21,17 +21,22 @@ QString value(const QUrlQuery& q, const char* key)
     return v.toHtmlEscaped();
 }
 
+QUrlQuery queryOf(const HttpRequest& req)
+{
+    const std::string_view target(req.target().data(), req.target().size());
+    const auto mark = target.find('?');
+    return QUrlQuery(mark == std::string_view::npos
+                         ? QString()
+                         : QString::fromUtf8(target.data() + mark + 1, qsizetype(target.size() - mark - 1)));
+}
+
 } // namespace
 
 void paymentPage(const WebContext&, HttpRequest& req, const std::string&, Respond& respond)
 {
     if (req.method() != boost::beast::http::verb::get)
         return respond(methodNotAllowed(req, "GET"));
-    const std::string_view target(req.target().data(), req.target().size());
-    const auto mark = target.find('?');
-    const QUrlQuery q(mark == std::string_view::npos
-                          ? QString()
-                          : QString::fromUtf8(target.data() + mark + 1, qsizetype(target.size() - mark - 1)));
+    const QUrlQuery q = queryOf(req);
     const QString row = QStringLiteral("<tr><th>%1</th><td id=\"%2\">%3</td></tr>");
     const QString body =
         QStringLiteral(
@@ -60,6 +65,27 @@ void paymentPage(const WebContext&, HttpRequest& req, const std::string&, Respon
             "<label>Son kullanma / CVV</label><input disabled placeholder=\"AA/YY   •••\">"
             "<label>Tutar (TL)</label><input disabled>"
             "<br><button type=\"button\" disabled>Ödeme Yap</button></form></section></main></body></html>\n");
+    respond(makeResponse(req, HttpStatus::ok, body.toStdString(), kHtml));
+}
+
+void trackingPage(const WebContext&, HttpRequest& req, const std::string&, Respond& respond)
+{
+    if (req.method() != boost::beast::http::verb::get)
+        return respond(methodNotAllowed(req, "GET"));
+    const QUrlQuery q = queryOf(req);
+    const QString body =
+        QStringLiteral(
+            "<!DOCTYPE html>\n<html lang=\"tr\"><head><meta charset=\"utf-8\"><title>Kargo Takip</title>"
+            "<style>body{font-family:Tahoma,'DejaVu Sans',sans-serif;background:#eef2f6;color:#1d2a38;margin:0}"
+            "header{background:#0f3a63;color:#fff;padding:18px 32px}header h1{margin:0;font-size:24px}"
+            "section{background:#fff;border:1px solid #c9d3dd;border-radius:6px;padding:20px 24px;margin:28px 32px;"
+            "max-width:560px}th{text-align:right;padding:6px 14px 6px 0;color:#56657a;font-weight:normal}"
+            "td{padding:6px 0;font-weight:bold}.demo{background:#fff4d6;border:1px solid #e3c46b;padding:10px 14px;"
+            "margin:20px 32px 0;border-radius:4px}</style></head><body><header><h1>Kargo Takip</h1></header>"
+            "<p class=\"demo\">Bu sayfa demo amaçlıdır: kargo firmasının takip sayfası yerine gelen bilgileri gösterir.</p>"
+            "<section><table><tr><th>Kargo Firması:</th><td id=\"firma\">%1</td></tr>"
+            "<tr><th>Takip No:</th><td id=\"no\">%2</td></tr></table></section></body></html>\n")
+            .arg(value(q, "firma"), value(q, "no"));
     respond(makeResponse(req, HttpStatus::ok, body.toStdString(), kHtml));
 }
 

@@ -52,6 +52,7 @@ constexpr Route kRoutes[] = {
     {"/exe/TezvalSetup.exe.sig", setupSignature, "no-cache"},
     {"/resimgoster.ashx", productPicturePage, "public, max-age=3600"},
     {"/pelvano.html", paymentPage, kNoStore},
+    {"/kargotakip.html", trackingPage, kNoStore},
 };
 
 // What every answer of the web host carries: no guessing of content types, no framing by another

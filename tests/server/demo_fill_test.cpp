@@ -3,6 +3,7 @@
 #include "store_testing.h"
 
 #include "auth/password.h"
+#include "kargotakip.h"
 #include "store/schema.h"
 
 #include "tutar.h"
@@ -181,6 +182,36 @@ TEST_F(DemoFill, OrdersCarryPartialDeliveriesAndOpenBalances)
     // What was delivered has been invoiced, no more and no less.
     EXPECT_EQ(count(s(), "SELECT COUNT(*) FROM SIPARISSATIR l WHERE ABS(l.TESLIMEDILEN - (SELECT COALESCE(SUM(h.STOKHAR_MIKTAR), 0) "
                          "FROM STOKHAR h WHERE h.SIPARISSATIRNO = l.SIRANO AND h.STOKHAR_HAREKETTIPI = 'Satış')) > 0.001"), 0);
+}
+
+// Every shipped order went with a company and has its tracking number; no other order has them. Each
+// company has a tracking address that can be stored.
+TEST_F(DemoFill, ShippedOrdersCarryATrackingNumber)
+{
+    EXPECT_GT(count(s(), "SELECT COUNT(*) FROM SIPARIS WHERE DURUM = 6"), 0);
+    EXPECT_EQ(count(s(), "SELECT COUNT(*) FROM SIPARIS WHERE DURUM = 6 AND (SEVKKARGOFIRMANO IS NULL OR KARGOTAKIPNO = '')"), 0);
+    EXPECT_EQ(count(s(), "SELECT COUNT(*) FROM SIPARIS WHERE DURUM <> 6 AND (SEVKKARGOFIRMANO IS NOT NULL OR KARGOTAKIPNO <> '')"), 0);
+    QSqlQuery q = store::exec(s().db(), QStringLiteral("SELECT TAKIPADRESI FROM KARGOFIRMA"));
+    while (q.next())
+        EXPECT_TRUE(kargo::DesenGecerli(q.value(0).toString())) << q.value(0).toString().toStdString();
+    // With the web host's address the patterns point at its tracking page.
+    demo::Options o = fixedDemo();
+    o.webAddress = QStringLiteral("http://127.0.0.1:9091/");
+    TempStore local;
+    ASSERT_TRUE(demo::fill(*local, o));
+    QSqlQuery l = store::exec(local.store->db(), QStringLiteral("SELECT TAKIPADRESI FROM KARGOFIRMA"));
+    while (l.next()) {
+        const QString address = kargo::TakipAdresi(l.value(0).toString(), QStringLiteral("HZ 1/2"));
+        EXPECT_TRUE(address.startsWith(QStringLiteral("http://127.0.0.1:9091/kargotakip.html?firma="))) << address.toStdString();
+        EXPECT_TRUE(address.endsWith(QStringLiteral("&no=HZ%201%2F2"))) << address.toStdString();
+    }
+}
+
+// Equivalent parts: products of different makers share an OEM number, for the same part.
+TEST_F(DemoFill, EquivalentsShareOemNumbersAcrossMakers)
+{
+    EXPECT_GT(count(s(), "SELECT COUNT(*) FROM (SELECT OEM1 FROM STOK GROUP BY OEM1 "
+                         "HAVING COUNT(DISTINCT URETICI) > 1 AND COUNT(DISTINCT ADI) = 1) G"), 0);
 }
 
 TEST_F(DemoFill, StatementRowsMatchTheirDocuments)

@@ -41,6 +41,7 @@ struct Values {
     QString workstation;
     int type = 0;
     bool nullSession = false;
+    int order = 1; // an order of the account, for the operations that name one of its orders
 };
 
 Values ownValues(const Caller& c) { return {c.account, c.user, c.account, c.user, c.workstation, c.type, false}; }
@@ -70,8 +71,13 @@ std::string body(const ops::Operation& op, const Values& v)
         case ops::Role::Unused:
         case ops::Role::Id: break;
         }
+        if (p.name == "idnosu") {
+            w.integer(v.order);
+            continue;
+        }
         switch (p.kind) {
-        case ops::Kind::Text: w.text(QStringLiteral("ABC")); break;
+        // A quick order's lines name a product of the demo catalogue and a quantity.
+        case ops::Kind::Text: w.text(p.name == "satirlar" ? QStringLiteral("1001\t1") : QStringLiteral("ABC")); break;
         // A product number names a product of the demo catalogue: a missing product is refused as a
         // bad request, which this file counts as a refusal by the checks.
         // A report number names a report the server draws.
@@ -128,6 +134,13 @@ protected:
         bind.addBindValue(representative.workstation);
         bind.addBindValue(representative.user);
         store::exec(bind);
+        // Every account called for has an order of its own to reorder.
+        for (int account : {representative.account, hisDealer, otherDealer})
+            if (scalar(s, QStringLiteral("SELECT COUNT(*) FROM SIPARIS WHERE CARINO = ?"), {account}).toInt() == 0) {
+                QSqlQuery o = store::prepare(s.db(), QStringLiteral("INSERT INTO SIPARIS (CARINO, TARIH) VALUES (?, '2026-01-02T10:00:00')"));
+                o.addBindValue(account);
+                store::exec(o);
+            }
         dealer = dealerAt(QStringLiteral("WS-BAYI-A"), hisDealer);
         stranger = dealerAt(QStringLiteral("WS-BAYI-C"), otherDealer);
         for (Caller* c : {&representative, &dealer, &stranger}) {
@@ -151,8 +164,11 @@ protected:
         c.type = scalar(server->store(), QStringLiteral("SELECT MUSTERITIPI FROM KULLANICI WHERE SIRANO = ?"), {c.user}).toInt();
         return c;
     }
-    static Reply call(const ops::Operation& op, const Values& v, const std::string& key)
+    static Reply call(const ops::Operation& op, Values v, const std::string& key)
     {
+        // A reorder of an order that is not the account's is refused as a missing one: name one of its own.
+        v.order = scalar(server->store(), QStringLiteral("SELECT COALESCE(MIN(IDNO), 0) FROM SIPARIS WHERE CARINO = ?"),
+                         {v.account}).toInt();
         return server->post(std::string(op.name), body(op, v), key);
     }
 
@@ -209,7 +225,7 @@ TEST_F(Access, EveryOperationButSignInNeedsAValidKey)
             EXPECT_TRUE(allowed(call(op, ownValues(dealer), dealer.key))) << op.name;
         ++checked;
     }
-    EXPECT_EQ(checked, 49);
+    EXPECT_EQ(checked, 53);
 }
 
 // A dealer's call with one value of another dealer in it, role by role, is refused whatever else it holds.

@@ -32,6 +32,17 @@ TEST(HttpOptions, ProxyTrustAndAdministrativeCommands)
     EXPECT_FALSE(parseCommandLine({}).administers());
     EXPECT_TRUE(parseCommandLine({"--oturumlari-kapat", "A"}).administers());
     EXPECT_TRUE(parseCommandLine({"--istek-gonder", "1"}).administers());
+    const srv::CommandLine t = parseCommandLine({"--kargo-takip-adresi", "2", " https://k.example/t?no={takipno} "});
+    ASSERT_EQ(t.trackingPatterns.size(), 1u);
+    EXPECT_EQ(t.trackingPatterns[0].company, 2);
+    EXPECT_EQ(t.trackingPatterns[0].pattern, QStringLiteral("https://k.example/t?no={takipno}"));
+    EXPECT_TRUE(t.administers());
+    // Where the demo's pages tell a client on this machine to find the web host.
+    EXPECT_EQ(srv::webAddress({"127.0.0.1", 9091}), QStringLiteral("http://127.0.0.1:9091/"));
+    EXPECT_EQ(srv::webAddress({"0.0.0.0", 8081}), QStringLiteral("http://127.0.0.1:8081/"));
+    EXPECT_EQ(srv::webAddress({"::", 8081}), QStringLiteral("http://[::1]:8081/"));
+    EXPECT_EQ(srv::webAddress({"::1", 8081}), QStringLiteral("http://[::1]:8081/"));
+    EXPECT_TRUE(srv::webAddress({"127.0.0.1", 0}).isEmpty());
 
     const std::pair<Args, std::string> bad[] = {
         {{"--guvenilir-vekil", "vekil.example"}, "--guvenilir-vekil bir IP adresi bekliyor: \"vekil.example\""},
@@ -160,6 +171,10 @@ TEST(HttpOptions, BadInputIsRefusedWithAMessage)
         {{"--giden-kutusu=1"}, "--giden-kutusu değer almaz"},
         {{"--setup-imza", "/srv/TezvalSetup.exe.sig"}, "--setup-imza ile --setup da gerekir"},
         {{"--setup", "/srv/TezvalSetup.exe", "--setup-imza="}, "--setup-imza bir dosya adı bekliyor"},
+        {{"--kargo-takip-adresi", "3", "https://kargo.example/takip"}, "{takipno} bulunan bir http ya da https adresi"},
+        {{"--kargo-takip-adresi", "3", "ftp://kargo.example/{takipno}"}, "{takipno} bulunan"},
+        {{"--kargo-takip-adresi", "3"}, "SIRANO DESEN bekliyor"},
+        {{"--kargo-takip-adresi", "x", "https://kargo.example/{takipno}"}, "--kargo-takip-adresi SIRANO için"},
     };
     for (const auto& c : cases) {
         try {

@@ -3,8 +3,11 @@
 // confirmation, and the order lists with other dealers' orders answering as missing ones.
 #include "katalog_testing.h"
 
+#include "admin/komutlar.h"
+#include "http/options.h"
 #include "tutar.h"
 
+#include <array>
 #include <atomic>
 #include <chrono>
 #include <thread>
@@ -178,6 +181,49 @@ TEST_F(Siparis, SelectedLinesBecomeOneOrder)
     const wire::Table one = table("TumSiparislerVer", {ktest::kDealer, 91002}, representative);
     ASSERT_EQ(one.rowCount(), 1);
     EXPECT_EQ(one.value(0, QStringLiteral("ELDEKI")).toString(), QStringLiteral("7")) << "representatives see the stock";
+}
+
+// A shipped order shows the company that carried it, its tracking number and that company's tracking
+// address pattern, in the order list and the footer; an order not yet shipped shows them empty, and
+// another dealer's footer stays empty. The pattern is set by the administrative command, which refuses
+// a company that does not exist.
+TEST_F(Siparis, AShippedOrderCarriesItsTrackingNumber)
+{
+    basket(dealer, ktest::kDealer, {{91002, 1}});
+    ASSERT_TRUE(send(dealer, ktest::kDealer, 2, 1, 1, QString()));
+    const int idno = lastOrder(ktest::kDealer);
+    const auto row = [&] {
+        const wire::Table list = table("OncekiSiparisler", {ktest::kDealer}, dealer);
+        for (int i = 0; i < list.rowCount(); ++i)
+            if (list.value(i, QStringLiteral("IDNO")).toInt() == idno)
+                return std::array{list.value(i, QStringLiteral("SEVKKARGO")).toString(),
+                                  list.value(i, QStringLiteral("KARGOTAKIPNO")).toString(),
+                                  list.value(i, QStringLiteral("KARGOTAKIPADRESI")).toString()};
+        ADD_FAILURE() << "order " << idno << " not listed";
+        return std::array<QString, 3>{};
+    };
+    const auto footer = [&](const Who& who) {
+        const std::shared_ptr<TSiparisDipAyrinti> f =
+            result(call("SiparisAytintisiDip", {0, idno}, who)).record<TSiparisDipAyrinti>(0);
+        return f ? std::array{f->FSevkKargo, f->FKargoTakipNo, f->FKargoTakipAdresi} : std::array<QString, 3>{};
+    };
+    const std::array<QString, 3> none{};
+    EXPECT_EQ(row(), none);
+    EXPECT_EQ(footer(dealer), none);
+
+    const std::string pattern = "https://kargo.example/sorgu?firma=3&no={takipno}";
+    store::Store& s = server->store();
+    EXPECT_EQ(admin::runCommands(s, srv::parseCommandLine({"--kargo-takip-adresi", "3", pattern})), 0);
+    EXPECT_EQ(admin::runCommands(s, srv::parseCommandLine({"--kargo-takip-adresi", "999", pattern})), 1);
+    ktest::run(s, QStringLiteral("UPDATE SIPARIS SET DURUM = 6, SEVKKARGOFIRMANO = 3, KARGOTAKIPNO = 'KRY-1234 56' WHERE IDNO = ?"),
+               {idno});
+    const std::array<QString, 3> shipped{ktest::scalar(s, QStringLiteral("SELECT ADI FROM KARGOFIRMA WHERE SIRANO = 3")).toString(),
+                                         QStringLiteral("KRY-1234 56"), QString::fromStdString(pattern)};
+    EXPECT_FALSE(shipped[0].isEmpty());
+    EXPECT_EQ(row(), shipped);
+    EXPECT_EQ(footer(dealer), shipped);
+    EXPECT_EQ(footer(representative), shipped);
+    EXPECT_EQ(footer(stranger), none);
 }
 
 // An order's header is the total of its lines as the order details and the balances show them (the

@@ -1,5 +1,10 @@
-// The demo card-payment page: what the program sends arrives decoded and escaped, and nothing is paid.
+// The demo pages standing in for outside sites: what the program sends arrives decoded and escaped,
+// nothing is paid, and a tracking address built from a stored pattern shows its company and number.
 #include "support/test_server.h"
+
+#include "demo/demo.h"
+#include "http/options.h"
+#include "kargotakip.h"
 
 #include <QString>
 
@@ -29,6 +34,32 @@ TEST(WebOdeme, ShowsTheDecodedValuesEscapedAndTakesNoPayment)
     EXPECT_EQ(server.webGet("/pelvano.html").status, 200);
     srvtest::HttpConnection c(server.webPort());
     EXPECT_EQ(c.request("POST", "/pelvano.html", "kart=1").status, 405);
+}
+
+// The demo's patterns point at the web host's tracking page; the number goes in encoded and comes out
+// as it was, escaped.
+TEST(WebOdeme, TheTrackingPageShowsTheCompanyAndTheNumber)
+{
+    srvtest::Options o;
+    o.demo = false;
+    srvtest::TestServer server(o);
+    demo::Options d;
+    d.webAddress = srv::webAddress({"127.0.0.1", server.webPort()});
+    ASSERT_TRUE(demo::fill(server.store(), d));
+    const QString pattern =
+        srvtest::scalar(server.store(), QStringLiteral("SELECT TAKIPADRESI FROM KARGOFIRMA WHERE SIRANO = 2")).toString();
+    const QString address = kargo::TakipAdresi(pattern, QStringLiteral("AB 12/3&<x>"));
+    const QString prefix = d.webAddress.chopped(1);
+    ASSERT_TRUE(address.startsWith(prefix)) << address.toStdString();
+    const srvtest::Reply r = server.webGet(address.mid(prefix.size()).toStdString());
+    ASSERT_EQ(r.status, 200);
+    const QString page = QString::fromStdString(r.body);
+    const QString company =
+        srvtest::scalar(server.store(), QStringLiteral("SELECT ADI FROM KARGOFIRMA WHERE SIRANO = 2")).toString();
+    EXPECT_TRUE(page.contains(QStringLiteral("<td id=\"firma\">%1</td>").arg(company))) << r.body;
+    EXPECT_TRUE(page.contains(QStringLiteral("<td id=\"no\">AB 12/3&amp;&lt;x&gt;</td>"))) << r.body;
+    srvtest::HttpConnection c(server.webPort());
+    EXPECT_EQ(c.request("POST", "/kargotakip.html", "no=1").status, 405);
 }
 
 } // namespace
