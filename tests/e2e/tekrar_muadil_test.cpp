@@ -20,13 +20,14 @@
 #include <QAction>
 #include <QLabel>
 #include <QMessageBox>
+#include <QRadioButton>
 #include <QSqlQuery>
 #include <QTableView>
 #include <QTest>
 
 #include <gtest/gtest.h>
 
-#include <map>
+#include <algorithm>
 #include <vector>
 
 namespace {
@@ -64,10 +65,11 @@ protected:
         return e2e::Ana(form).sPageControl1()->tabText(e2e::Ana(form).sPageControl1()->indexOf(sayfa));
     }
 
-    // The previous-orders tab shown and loaded.
+    // The previous-orders tab shown, so loaded anew.
     OncekiSekmesi& oncekiler()
     {
         OncekiSekmesi& o = *e2e::Ana(form).oncekiSekmesi();
+        e2e::Ana(form).sPageControl1()->setCurrentWidget(e2e::Ana(form).sstoklistesi());
         e2e::Ana(form).sPageControl1()->setCurrentWidget(e2e::Ana(form).sonceki());
         EXPECT_TRUE(e2e::waitUntil([&] { return !SekmeYukleniyor(o.cxGrid3); }));
         return o;
@@ -109,7 +111,9 @@ TEST_F(EkIslemTest, ReorderPutsTheLinesInAtTodaysPricesAndNamesWhatIsNoLongerSol
     // An order of three products or more: the second no longer sold, the others' old prices made
     // unlike today's.
     const int idno = db(QStringLiteral("SELECT S.IDNO FROM SIPARIS S WHERE S.CARINO = ? AND "
-                                       "(SELECT COUNT(DISTINCT L.STOKNO) FROM SIPARISSATIR L WHERE L.IDNO = S.IDNO) >= 3 "
+                                       "(SELECT COUNT(DISTINCT L.STOKNO) FROM SIPARISSATIR L WHERE L.IDNO = S.IDNO) >= 3 AND "
+                                       "(SELECT COUNT(*) FROM SIPARISSATIR L WHERE L.IDNO = S.IDNO) = "
+                                       "(SELECT COUNT(DISTINCT L.STOKNO) FROM SIPARISSATIR L WHERE L.IDNO = S.IDNO) "
                                        "ORDER BY S.IDNO"),
                         {carino()})
                          .toInt();
@@ -122,8 +126,7 @@ TEST_F(EkIslemTest, ReorderPutsTheLinesInAtTodaysPricesAndNamesWhatIsNoLongerSol
     std::vector<Satir> satirlar;
     {
         QSqlQuery q = store::prepare(server->store().db(), QStringLiteral(
-            "SELECT L.STOKNO, T.BARKOD, T.ADI, SUM(L.MIKTAR) FROM SIPARISSATIR L JOIN STOK T ON T.STOK_STOKNO = L.STOKNO "
-            "WHERE L.IDNO = ? GROUP BY L.STOKNO, T.BARKOD, T.ADI ORDER BY L.STOKNO"));
+            "SELECT STOKNO, BARKOD, STOKADI, MIKTAR FROM SIPARISSATIR WHERE IDNO = ? ORDER BY SIRANO"));
         q.addBindValue(idno);
         store::exec(q);
         while (q.next())
@@ -235,6 +238,199 @@ TEST_F(EkIslemTest, AfterAnOrderIsSentThePreviousOrdersShowItWithItsNumber)
     EXPECT_EQ(script.texts().size(), 1) << "no message about the list";
 }
 
+TEST_F(EkIslemTest, EquivalentsShowInTheirWindowAndInTheLineEntryEachOpeningItsOwnLine)
+{
+    baslat();
+    // A product of a group that shares its first OEM number (the demo's groups cross makers).
+    const QString grupSql = QStringLiteral(
+        "SELECT OEM1 FROM STOK WHERE AKTIF = 1 AND OEM1 <> '' GROUP BY OEM1 HAVING COUNT(*) >= 2 ORDER BY OEM1");
+    const QString oem = db(grupSql).toString();
+    ASSERT_FALSE(oem.isEmpty()) << "the demo has groups of equivalents";
+    std::vector<int> grup;
+    {
+        QSqlQuery q = store::prepare(server->store().db(),
+                                     QStringLiteral("SELECT STOK_STOKNO FROM STOK WHERE OEM1 = ? AND AKTIF = 1 ORDER BY STOK_STOKNO"));
+        q.addBindValue(oem);
+        store::exec(q);
+        while (q.next())
+            grup.push_back(q.value(0).toInt());
+    }
+    ASSERT_GE(grup.size(), 2u);
+    const int urun = grup[0], muadil = grup[1];
+    const QString urunKodu = db(QStringLiteral("SELECT BARKOD FROM STOK WHERE STOK_STOKNO = ?"), {urun}).toString();
+    const QString urunAdi = db(QStringLiteral("SELECT ADI FROM STOK WHERE STOK_STOKNO = ?"), {urun}).toString();
+    const QString muadilKodu = db(QStringLiteral("SELECT BARKOD FROM STOK WHERE STOK_STOKNO = ?"), {muadil}).toString();
+    // The equivalent's price as the stock list shows it to this dealer.
+    ASSERT_NO_FATAL_FAILURE(urunuBul(muadil));
+    const QString listedekiFiyat = stok().cxGrid1->cellText(stok().cxGrid1->focusedRowIndex(), QStringLiteral("NETFIYAT"));
+
+    // The window, from the stock list's popup menu.
+    ASSERT_NO_FATAL_FAILURE(urunuBul(urun));
+    std::vector<int> satirlar;
+    QString pencereBasligi, fiyat, sutunlar;
+    QString acilan;
+    script.reset();
+    script.on<Tstokayarinti>([&](Tstokayarinti& d) {
+        acilan = d.barkod->text();
+        d.ParcaliTus1->click();
+    });
+    script.on<TMuadiller>([&](TMuadiller& w) {
+        pencereBasligi = w.windowTitle();
+        for (int r = 0; r < w.muadiller.rowCount(); ++r)
+            satirlar.push_back(int(w.muadiller.integer(r, w.muadiller.fieldIndex(QStringLiteral("STOK_STOKNO")))));
+        ASSERT_TRUE(w.muadiller.locate(QStringLiteral("STOK_STOKNO"), muadil));
+        w.cxGrid1->setFocusedRecord(w.muadiller.currentRow());
+        fiyat = w.cxGrid1->cellText(w.cxGrid1->focusedRowIndex(), QStringLiteral("NETFIYAT"));
+        // The stock list's columns and look.
+        for (const char* c : {"DURUM", "BARKOD", "ADI", "MARKA", "NETFIYAT", "KDVDAHIL"})
+            sutunlar += w.cxGrid1->isColumnVisible(QString::fromLatin1(c)) ? u'1' : u'0';
+        QTest::keyClick(w.cxGrid1->view(), Qt::Key_Return); // Enter opens the line entry
+        w.Button1->click();
+    });
+    stok().Muadiller1->trigger();
+    EXPECT_EQ(pencereBasligi, QStringLiteral("Muadiller - ") + urunKodu + u' ' + urunAdi);
+    EXPECT_NE(std::find(satirlar.begin(), satirlar.end(), muadil), satirlar.end());
+    EXPECT_EQ(std::find(satirlar.begin(), satirlar.end(), urun), satirlar.end()) << "not the product itself";
+    for (std::size_t i = 2; i < grup.size(); ++i)
+        EXPECT_NE(std::find(satirlar.begin(), satirlar.end(), grup[i]), satirlar.end()) << grup[i];
+    EXPECT_EQ(fiyat, listedekiFiyat) << "the dealer's price, as the stock list shows it";
+    EXPECT_EQ(sutunlar, QStringLiteral("111111"));
+    EXPECT_EQ(acilan, muadilKodu);
+    EXPECT_EQ(db(QStringLiteral("SELECT COUNT(*) FROM SEPET WHERE CARINO = ? AND STOKNO = ?"), {carino(), muadil}).toInt(), 1);
+    EXPECT_EQ(baslik(e2e::Ana(form).ssepet()), QStringLiteral("1=Sepet"));
+
+    // The line entry's section: the list comes while the dialog is up; the equivalent already in the
+    // basket opens its basket line, over the product's dialog, which stays for the product.
+    ASSERT_NO_FATAL_FAILURE(urunuBul(urun));
+    std::vector<QString> diyaloglar;
+    bool listeGeldi = false;
+    QString bolumBasligi;
+    script.reset();
+    script.on<Tstokayarinti>([&](Tstokayarinti& d) {
+        diyaloglar.push_back(d.barkod->text());
+        if (d.barkod->text() != urunKodu) {
+            d.adet->setValue(4);
+            d.ParcaliTus1->click();
+            return;
+        }
+        MuadilBolumu& b = *d.Panel4;
+        listeGeldi = e2e::waitUntil([&] { return !b.yukleniyor(); });
+        bolumBasligi = b.baslik->text();
+        ASSERT_TRUE(b.tablo().locate(QStringLiteral("STOK_STOKNO"), muadil));
+        b.grid->setFocusedRecord(b.tablo().currentRow());
+        b.ekleTus->click();
+        EXPECT_TRUE(d.isVisible()) << "the product's own dialog stays";
+        d.ParcaliTus2->click();
+    });
+    stok().cxGrid1DBTableView1DblClick();
+    EXPECT_TRUE(listeGeldi);
+    EXPECT_EQ(bolumBasligi, QStringLiteral("Muadiller (%1)").arg(satirlar.size()));
+    EXPECT_EQ(diyaloglar, (std::vector<QString>{urunKodu, muadilKodu}));
+    EXPECT_EQ(db(QStringLiteral("SELECT MIKTAR FROM SEPET WHERE CARINO = ? AND STOKNO = ?"), {carino(), muadil}).toDouble(), 4.0);
+    EXPECT_EQ(db(QStringLiteral("SELECT COUNT(*) FROM SEPET WHERE CARINO = ?"), {carino()}).toInt(), 1) << "Vazgeç on the product";
+
+    // The equivalent no longer sold: it is not offered.
+    db(QStringLiteral("UPDATE STOK SET AKTIF = 0 WHERE STOK_STOKNO = ?"), {muadil});
+    std::vector<int> sonra{muadil};
+    script.reset();
+    script.on<TMuadiller>([&](TMuadiller& w) {
+        sonra.clear();
+        for (int r = 0; r < w.muadiller.rowCount(); ++r)
+            sonra.push_back(int(w.muadiller.integer(r, w.muadiller.fieldIndex(QStringLiteral("STOK_STOKNO")))));
+        w.reject();
+    });
+    stok().Muadiller1->trigger();
+    EXPECT_EQ(std::find(sonra.begin(), sonra.end(), muadil), sonra.end());
+    EXPECT_EQ(sonra.size(), satirlar.size() - 1);
+
+    // A product without equivalents (it has no code to share): the list says so, and the window too.
+    const int yalniz = db(QStringLiteral("SELECT MIN(STOK_STOKNO) FROM STOK WHERE AKTIF = 1 AND OEM1 <> ?"), {oem}).toInt();
+    db(QStringLiteral("UPDATE STOK SET OEM1 = '', OEM2 = '', OEM3 = '', OEM4 = '', OEMNO = '', URETICIKODU = '' "
+                      "WHERE STOK_STOKNO = ?"),
+       {yalniz});
+    ASSERT_GT(yalniz, 0);
+    ASSERT_NO_FATAL_FAILURE(urunuBul(yalniz));
+    QString bos, pencereBos;
+    script.reset();
+    script.on<Tstokayarinti>([&](Tstokayarinti& d) {
+        e2e::waitUntil([&] { return !d.Panel4->yukleniyor(); });
+        bos = d.Panel4->grid->emptyText();
+        d.ParcaliTus2->click();
+    });
+    script.on<TMuadiller>([&](TMuadiller& w) {
+        pencereBos = w.muadiller.rowCount() == 0 ? w.cxGrid1->emptyText() : QStringLiteral("satır var");
+        w.reject();
+    });
+    stok().cxGrid1DBTableView1DblClick();
+    stok().Muadiller1->trigger();
+    EXPECT_EQ(bos, QStringLiteral("Bu ürünün muadili yok."));
+    EXPECT_EQ(pencereBos, QStringLiteral("Bu ürünün muadili bulunamadı."));
+}
+
+TEST_F(EkIslemTest, TrackingOpensTheCompanysPageWithTheNumberEncoded)
+{
+    baslat();
+    std::vector<QStringList> acilan;
+    kit::setShellHook([&](const QString& target, const QStringList& params) {
+        acilan.push_back(QStringList{target} + params);
+        return true;
+    });
+    // Two orders of the dealer: one shipped with a number that needs encoding, one not shipped.
+    const int gonderilen = db(QStringLiteral("SELECT MIN(IDNO) FROM SIPARIS WHERE CARINO = ?"), {carino()}).toInt();
+    const int bekleyen = db(QStringLiteral("SELECT MAX(IDNO) FROM SIPARIS WHERE CARINO = ?"), {carino()}).toInt();
+    ASSERT_NE(gonderilen, bekleyen);
+    const int firma = db(QStringLiteral("SELECT MIN(SIRANO) FROM KARGOFIRMA")).toInt();
+    const QString firmaAdi = db(QStringLiteral("SELECT ADI FROM KARGOFIRMA WHERE SIRANO = ?"), {firma}).toString();
+    db(QStringLiteral("UPDATE KARGOFIRMA SET TAKIPADRESI = ? WHERE SIRANO = ?"),
+       {QStringLiteral("https://kargo.example/takip?ref=b2b&no={takipno}"), firma});
+    db(QStringLiteral("UPDATE SIPARIS SET SEVKKARGOFIRMANO = ?, KARGOTAKIPNO = ? WHERE IDNO = ?"),
+       {firma, QStringLiteral(" AB 12/3?&x=ş#1 "), gonderilen});
+    db(QStringLiteral("UPDATE SIPARIS SET SEVKKARGOFIRMANO = NULL, KARGOTAKIPNO = '' WHERE IDNO = ?"), {bekleyen});
+    const QString adres = QStringLiteral("https://kargo.example/takip?ref=b2b&no=AB%2012%2F3%3F%26x%3D%C5%9F%231");
+
+    OncekiSekmesi& o = oncekiler();
+    ASSERT_NO_FATAL_FAILURE(siparisiOdakla(o, bekleyen));
+    EXPECT_FALSE(o.KargoTakip1->isEnabled()) << "no number, nothing to track";
+    ASSERT_NO_FATAL_FAILURE(siparisiOdakla(o, gonderilen));
+    EXPECT_TRUE(o.KargoTakip1->isEnabled());
+    EXPECT_EQ(o.cxGrid3->cellText(o.cxGrid3->focusedRowIndex(), QStringLiteral("SEVKKARGO")), firmaAdi);
+    EXPECT_EQ(o.cxGrid3->cellText(o.cxGrid3->focusedRowIndex(), QStringLiteral("KARGOTAKIPNO")).trimmed(), QStringLiteral("AB 12/3?&x=ş#1"));
+    for (const char* c : {"SEVKKARGO", "KARGOTAKIPNO"})
+        EXPECT_TRUE(o.cxGrid3->isColumnVisible(QString::fromLatin1(c))) << c;
+    script.reset();
+    o.KargoTakip1->trigger();
+    ASSERT_EQ(acilan.size(), 1u);
+    EXPECT_EQ(acilan[0], QStringList{adres});
+    EXPECT_TRUE(script.shown.empty());
+
+    // The details show the company and the number and open the same page.
+    QString sirket, numara;
+    bool etkin = false;
+    script.on<Tayrinti_siparis>([&](Tayrinti_siparis& w) {
+        sirket = w.alt->_sevkkargo->text();
+        numara = w.alt->_takipno->text().trimmed();
+        etkin = w.KargoTakip1->isEnabled();
+        w.KargoTakip1->trigger();
+        w.Button1->click();
+    });
+    o.S1->trigger();
+    EXPECT_EQ(sirket, firmaAdi);
+    EXPECT_EQ(numara, QStringLiteral("AB 12/3?&x=ş#1"));
+    EXPECT_TRUE(etkin);
+    ASSERT_EQ(acilan.size(), 2u);
+    EXPECT_EQ(acilan[1], QStringList{adres});
+
+    // A company whose pattern is no web address: nothing is opened and the user is told.
+    db(QStringLiteral("UPDATE KARGOFIRMA SET TAKIPADRESI = ? WHERE SIRANO = ?"), {QStringLiteral("javascript:alert('{takipno}')"), firma});
+    oncekiler();
+    ASSERT_NO_FATAL_FAILURE(siparisiOdakla(o, gonderilen));
+    script.reset();
+    o.KargoTakip1->trigger();
+    EXPECT_EQ(acilan.size(), 2u);
+    EXPECT_EQ(script.texts(),
+              QStringList{QStringLiteral("Bu kargo firmasının takip adresi tanımlı değil; takip numarası: AB 12/3?&x=ş#1")});
+}
+
 TEST_F(EkIslemTest, AnEmptySearchResultSaysSoInTheListAndNothingElseDoes)
 {
     baslat();
@@ -291,3 +487,5 @@ TEST_F(EkIslemTest, TheLineEntryNotesAProductWithoutStock)
 }
 
 } // namespace
+
+int main(int argc, char** argv) { return runQtTests(argc, argv); }
