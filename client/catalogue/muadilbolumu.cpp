@@ -19,10 +19,11 @@
 
 namespace {
 
+// The equivalents differ by their maker's code and price; their description is mostly the product's own.
 constexpr SutunTanimi kSutunlar[] = {
-    {"DURUM", "Depo", 1, true, false},         {"BARKOD", "Barkod", 3, true, false},
-    {"ADI", "Açıklama", 4, true, false},       {"MARKA", "Marka", 2, true, false},
-    {"NETFIYAT", "Net Fiyatı", 2, true, false}, {"STOK_STOKNO", nullptr, 0, false, false},
+    {"DURUM", "Depo", 1, true, false},          {"BARKOD", "Barkod", 3, true, false},
+    {"ADI", "Açıklama", 3, true, false},        {"NETFIYAT", "Net Fiyatı", 2, true, false},
+    {"STOK_STOKNO", nullptr, 0, false, false},
 };
 static_assert(sonuc::kStoklar.kapsar(kSutunlar), "every column of the list is a column of the answer");
 
@@ -69,6 +70,10 @@ MuadilBolumu::MuadilBolumu(QWidget* parent) : QWidget(parent)
     ekleTus->setEnabled(false);
     v->addWidget(ekleTus);
 
+    connect(grid, &kit::Grid::resized, this, [this] {
+        if (!yukleniyor())
+            grid->autoWidth();
+    });
     connect(grid, &kit::Grid::doubleClicked, this, [this] { sec(); });
     connect(ekleTus, &QPushButton::clicked, this, [this] { sec(); });
 }
@@ -93,7 +98,7 @@ void MuadilBolumu::Yukle(std::shared_ptr<kit::Connection> baglanti, int carino, 
                           grid->setEmptyText(!*alindi ? kAlinamadi : adet == 0 ? kYok : QString());
                           baslik->setText(adet > 0 ? QStringLiteral("Muadiller (%1)").arg(adet) : QStringLiteral("Muadiller"));
                           ekleTus->setEnabled(adet > 0);
-                          grid->spreadByWeights();
+                          grid->autoWidth();
                       }});
 }
 

@@ -49,7 +49,7 @@ TMuadiller::TMuadiller(const SatirGirisi& g, int stokno, const QString& barkod, 
     setObjectName(QStringLiteral("muadiller"));
     setWindowTitle(QStringLiteral("Muadiller - ") + barkod + QLatin1Char(' ') + adi);
     setWindowFlag(Qt::WindowContextHelpButtonHint, false);
-    resize(1200, 620);
+    resize(1340, 660);
 
     auto* v = new QVBoxLayout(this);
     v->setContentsMargins(0, 0, 0, 0);
@@ -57,7 +57,8 @@ TMuadiller::TMuadiller(const SatirGirisi& g, int stokno, const QString& barkod, 
     baslik = new QLabel(this);
     baslik->setObjectName(QStringLiteral("baslik"));
     baslik->setTextFormat(Qt::PlainText);
-    baslik->setText(QStringLiteral("Muadiller: ") + barkod + QStringLiteral(" - ") + adi);
+    baslikMetni_ = QStringLiteral("Muadiller: ") + barkod + QStringLiteral(" - ") + adi;
+    baslik->setText(baslikMetni_);
     baslik->setFont(kit::tahoma(15, true));
     baslik->setStyleSheet(QStringLiteral("background: #f4f7fa; color: #0f3a63; padding: 10px 14px;"
                                          "border-bottom: 1px solid #c9d3dd;"));
@@ -104,6 +105,8 @@ bool TMuadiller::Getir()
     if (!MuadilleriAl(*g_.oturum.bagc, Acilis::SonMesajli, g_.oturum.sbilgi.FCARINO, stokno_, muadiller))
         return false;
     cxGrid1->setEmptyText(muadiller.rowCount() == 0 ? kMuadilYok : QString());
+    baslik->setText(muadiller.rowCount() > 0 ? baslikMetni_ + QStringLiteral("  (%1 muadil)").arg(muadiller.rowCount())
+                                             : baslikMetni_);
     StokIzgarasiDuzenle(*cxGrid1, width());
     return true;
 }

@@ -59,4 +59,5 @@ protected:
 private:
     SatirGirisi g_;
     int stokno_;
+    QString baslikMetni_; // the product named, without the count
 };

@@ -33,8 +33,8 @@ constexpr SutunTanimi kSutunlar[] = {
     {"CARIADI", "Cari Adı", 1, false, true}, {"VERGI", "Vergi Tutarı", 1, true, true},
     {"NETTUTAR", "Net Tutar", 1, true, true}, {"TUTAR", "Tutar", 1, true, true},
     {"DURUM", "Durum", 1, true, true},      {"KARGOADI", "Kargo Adı", 1, true, true},
+    {"SEVKKARGO", "Kargo Firması", 1, true, true}, {"KARGOTAKIPNO", "Takip No", 1, true, true},
     {"VERENINNOTU", "Verenin Notu", 1, true, true}, {"ALANNOTU", "Alanın Notu", 1, true, true},
-    {"SEVKKARGO", "Kargo Firması", 1, true, true},  {"KARGOTAKIPNO", "Takip No", 1, true, true},
     {"KARGOTAKIPADRESI", nullptr, 1, false, false},
 };
 static_assert(sonuc::kSiparisler.kapsar(kSutunlar), "every column of the grid is a column of the answer");
