@@ -51,6 +51,7 @@
 #include <QRadioButton>
 
 #include <cstdio>
+#include <functional>
 
 namespace {
 
@@ -384,27 +385,26 @@ int main(int argc, char** argv)
     wait(600);
     kit::Grid* grid = form.findChild<StokSekmesi*>()->cxGrid1;
     if (grid->rowCount() > 0) {
-        // The movements of the first product that has any.
-        for (int r = 0; r < grid->rowCount(); ++r) {
-            grid->setFocusedRowIndex(r);
-            auto kopya = form.oturum().bagc->clone();
-            Cagri cagri(*kopya, Acilis::TekDeneme);
-            if (cagri->StokHareketVer(form.oturum().sbilgi.FCARINO, grid->focusedValue(QStringLiteral("STOK_STOKNO")).toInt()).rowCount() > 0)
-                break;
-        }
-        form.findChild<StokSekmesi*>()->StokHareketleri1->trigger();
-        // The equivalents of the first product that has any.
-        try {
-            for (int r = 0; r < grid->rowCount(); ++r) {
-                grid->setFocusedRowIndex(r);
-                auto kopya = form.oturum().bagc->clone();
-                Cagri cagri(*kopya, Acilis::TekDeneme);
-                if (cagri->MuadillerVer(form.oturum().sbilgi.FCARINO, grid->focusedValue(QStringLiteral("STOK_STOKNO")).toInt()).rowCount() > 0)
-                    break;
+        // Focuses the first product for which the server answers rows to the call (the stock
+        // number given); the last one when none has any.
+        const auto ilkiOdakla = [&](const std::function<int(TServerMethods1Client&, int)>& satirlar) {
+            try {
+                for (int r = 0; r < grid->rowCount(); ++r) {
+                    grid->setFocusedRowIndex(r);
+                    auto kopya = form.oturum().bagc->clone();
+                    Cagri cagri(*kopya, Acilis::TekDeneme);
+                    if (satirlar(cagri.proxy(), grid->focusedValue(QStringLiteral("STOK_STOKNO")).toInt()) > 0)
+                        return;
+                }
+            } catch (const std::exception& e) {
+                QTextStream(stderr) << e.what() << Qt::endl;
             }
-        } catch (const std::exception& e) {
-            QTextStream(stderr) << "equivalents: " << e.what() << Qt::endl;
-        }
+        };
+        const int carino = form.oturum().sbilgi.FCARINO;
+        // The movements of the first product that has any, and the equivalents of the first that has any.
+        ilkiOdakla([carino](TServerMethods1Client& p, int stokno) { return p.StokHareketVer(carino, stokno).rowCount(); });
+        form.findChild<StokSekmesi*>()->StokHareketleri1->trigger();
+        ilkiOdakla([carino](TServerMethods1Client& p, int stokno) { return p.MuadillerVer(carino, stokno).rowCount(); });
         form.findChild<StokSekmesi*>()->Muadiller1->trigger();
         // A product out of stock, with its note.
         const kit::Table& stok = form.findChild<StokSekmesi*>()->stok;
