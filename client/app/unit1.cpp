@@ -626,9 +626,7 @@ void TForm1::CariDegistir()
     }
     BasliklariYaz();
     sepetSekmesi->SepetAl();
-    SekmeYuklemesiniBekle(stokSekmesi->cxGrid1);
-    if (stokSekmesi->stok.isOpen())
-        stokSekmesi->stok.emptyTable();
+    stokSekmesi->CariDegisti();
     sPageControl1->setTabText(sPageControl1->indexOf(sstoklistesi), QStringLiteral("0=Stok Listesi"));
     if (sPageControl1->currentWidget() != sstoklistesi)
         sPageControl1->setCurrentWidget(sstoklistesi);

@@ -41,12 +41,6 @@ StokSekmesi::StokSekmesi(Oturum& ot, SepetErisimi& sepet, kit::BusyIndicator* gi
     v->setContentsMargins(0, 0, 0, 0);
     cxGrid1 = StokIzgarasiKur(this, QStringLiteral("cxGrid1"), &DataSource1);
     v->addWidget(cxGrid1);
-    // The text belongs to the empty result of one search for one dealer: rows that come, or another
-    // dealer's emptied list, take it away (a sort of the empty list keeps it).
-    connect(cxGrid1->model(), &QAbstractItemModel::modelReset, this, [this] {
-        if (stok.rowCount() > 0 || oturum.hesapNesli.deger() != sonucYokNesli_)
-            cxGrid1->setEmptyText({});
-    });
 
     popstok = new QMenu(this);
     popstok->setObjectName(QStringLiteral("popstok"));
@@ -97,10 +91,8 @@ void StokSekmesi::Ara(const QString& aranan)
                        emit aramaBitti();
                        if (!hata) {
                            emit baslikDegisti(SayacliBaslik(stok.rowCount(), kBaslik));
-                           if (stok.rowCount() == 0) {
-                               sonucYokNesli_ = oturum.hesapNesli.deger();
+                           if (stok.rowCount() == 0)
                                cxGrid1->setEmptyText(kSonucYok);
-                           }
                            return;
                        }
                        if (stok.isOpen())
@@ -150,6 +142,14 @@ void StokSekmesi::Temizle()
     }
     emit gosterilmekIstiyor();
     cxGrid1->clearFilter();
+}
+
+void StokSekmesi::CariDegisti()
+{
+    SekmeYuklemesiniBekle(cxGrid1);
+    if (stok.isOpen())
+        stok.emptyTable();
+    cxGrid1->setEmptyText({});
 }
 
 void StokSekmesi::cxGrid1Resize()

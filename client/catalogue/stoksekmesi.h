@@ -47,6 +47,9 @@ public:
     // The clearing part of "Temizle": the list emptied and the tab asked for; nothing while a
     // search runs.
     void Temizle();
+    // Another dealer was chosen: the list of the one before emptied (after a search still running),
+    // and nothing said in it.
+    void CariDegisti();
     // On a worker: the search into stok; true when it failed.
     bool StokListesiAl(kit::Connection& baglanti, const QString& aranan, const TSonucBilgisi& bilgi);
     void StokSutunlariDuzenle();
@@ -79,5 +82,4 @@ private:
     SepetErisimi& sepet_;
     kit::BusyIndicator* gif_;
     bool aramaSuruyor_ = false;
-    int sonucYokNesli_ = -1; // the account generation whose search found nothing
 };

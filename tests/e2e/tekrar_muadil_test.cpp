@@ -39,11 +39,16 @@ protected:
     void SetUp() override { QLocale::setDefault(QLocale(QLocale::Turkish, QLocale::Turkey)); }
     void TearDown() override { kit::setShellHook({}); }
 
+    // A server with a bound dealer's user of the given account type (a representative, types 1 and
+    // 2, of that dealer's representative's accounts), and the main window signed in there.
     void baslat(int tip = 3)
     {
         srvtest::Options o;
         o.workstations = {{kIstasyon, 0}};
         server = std::make_unique<srvtest::TestServer>(o);
+        if (tip == 1 || tip == 2)
+            db(QStringLiteral("UPDATE KULLANICI SET SATICINO = (SELECT SATICINO FROM CARI WHERE CARINO = ?) WHERE SIRANO = ?"),
+               {carino(), server->userOf(0)});
         ASSERT_NO_FATAL_FAILURE(e2e::signIn(script, *server, kIstasyon, tip, form));
     }
 
@@ -433,7 +438,7 @@ TEST_F(EkIslemTest, TrackingOpensTheCompanysPageWithTheNumberEncoded)
 
 TEST_F(EkIslemTest, AnEmptySearchResultSaysSoInTheListAndNothingElseDoes)
 {
-    baslat();
+    baslat(2); // a representative, who can choose another dealer
     kit::Grid& grid = *stok().cxGrid1;
     const QString yok = QStringLiteral("Sonuç bulunamadı");
     EXPECT_TRUE(grid.emptyText().isEmpty()) << "before any search";
@@ -451,6 +456,27 @@ TEST_F(EkIslemTest, AnEmptySearchResultSaysSoInTheListAndNothingElseDoes)
     ASSERT_NO_FATAL_FAILURE(ara(QStringLiteral("QQQZZZXX")));
     EXPECT_EQ(grid.emptyText(), yok);
     e2e::Ana(form).SpeedButton1()->click(); // "Temizle"
+    EXPECT_TRUE(grid.emptyText().isEmpty());
+
+    // Another dealer chosen: his list is emptied, and it was no search of his.
+    ASSERT_NO_FATAL_FAILURE(ara(QStringLiteral("QQQZZZXX")));
+    ASSERT_EQ(grid.emptyText(), yok);
+    const int onceki = form->oturum().sbilgi.FCARINO;
+    int secilen = 0;
+    script.reset();
+    script.on<Tseccari>([&](Tseccari& s) {
+        s.sBitBtn2->click();
+        for (int r = 0; r < s.cxGrid1->viewRowCount(); ++r) {
+            s.cxGrid1->setFocusedRowIndex(r);
+            if (s.cxGrid1->focusedValue(QStringLiteral("CARINO")).toInt() != onceki)
+                break;
+        }
+        secilen = s.cxGrid1->focusedValue(QStringLiteral("CARINO")).toInt();
+        s.Button1->click();
+    });
+    e2e::Ana(form).musteritus()->click();
+    ASSERT_EQ(form->oturum().sbilgi.FCARINO, secilen);
+    ASSERT_NE(secilen, onceki);
     EXPECT_TRUE(grid.emptyText().isEmpty());
 
     // A search that could not reach the server found nothing it could tell.
