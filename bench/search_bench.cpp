@@ -1,11 +1,13 @@
 // Catalogue search figures on a large demo catalogue: one client's median search as a multiple of the
 // empty-call floor, and 16 concurrent clients' searches per second and 99th percentile beside the
 // same figures for 16 clients of empty calls (what the machine allows at all), on SQLite and, when
-// TEZVAL_TEST_POSTGRES is set, on PostgreSQL. Prints figures; asserts nothing.
+// TEZVAL_TEST_POSTGRES is set, on PostgreSQL; then a number from inside a code and one 500-line quick-order
+// list resolved (HizliSiparisCoz), each against the same floor. Prints figures; asserts nothing.
 // BENCH_PRODUCTS sets the catalogue size (default 200000).
 #include "figures.h"
 #include "support/test_server.h"
 
+#include "hizlisiparis.h"
 #include "records.h"
 #include "store/store.h"
 #include "wire.h"
@@ -48,6 +50,43 @@ QStringList searchTexts(store::Store& s)
     return texts;
 }
 
+// A dealer's quick-order list: part codes as printed, without their hyphen and in small letters, OEM
+// numbers, and now and then a code the catalogue does not have.
+QString quickOrderList(store::Store& s, int lines)
+{
+    QStringList codes;
+    QSqlQuery n = store::exec(s.db(), QStringLiteral("SELECT COUNT(*) FROM STOK"));
+    const int step = n.next() ? std::max(1, n.value(0).toInt() / (lines + 20)) : 1;
+    n.finish();
+    QSqlQuery q = store::exec(s.db(), QStringLiteral("SELECT BARKOD, OEM1 FROM STOK WHERE STOK_STOKNO % %1 = 0 "
+                                                     "ORDER BY STOK_STOKNO").arg(step));
+    while (q.next() && codes.size() < lines) {
+        const QString barkod = q.value(0).toString();
+        switch (codes.size() % 5) {
+        case 0: codes << barkod; break;
+        case 1: codes << QString(barkod).remove(u'-').toLower(); break;
+        case 2: codes << q.value(1).toString(); break;
+        case 3: codes << QStringLiteral("YOK-%1").arg(codes.size()); break;
+        default: codes << barkod.left(3) + u' ' + barkod.mid(4); break;
+        }
+    }
+    q.finish();
+    return hizli::KodlariYaz(codes);
+}
+
+// Searches for the number printed inside a part code ("57070" of "FRE-SS57070").
+QStringList fragmentTexts(store::Store& s)
+{
+    QStringList texts;
+    QSqlQuery q = store::exec(s.db(), QStringLiteral("SELECT BARKOD FROM STOK WHERE STOK_STOKNO % 991 = 0 ORDER BY STOK_STOKNO"));
+    while (q.next() && texts.size() < 200) {
+        const QString barkod = q.value(0).toString();
+        texts << barkod.mid(barkod.indexOf(u'-') + 3);
+    }
+    q.finish();
+    return texts;
+}
+
 std::string body(const QString& text, const TSonucBilgisi& who)
 {
     wire::MessageWriter w("_parameters");
@@ -58,6 +97,9 @@ std::string body(const QString& text, const TSonucBilgisi& who)
 
 struct Figures {
     double floorMs = 0, oneMs = 0, perSecond = 0, p99Ms = 0;
+    double fragmentMs = 0, fragmentRows = 0; // a number from inside a code, one client (median)
+    double quickOrderMs = 0;                 // one 500-line quick-order list resolved (median)
+    int quickOrderRows = 0;
     double floorPerSecond = 0, floorP99Ms = 0; // 16 clients of empty calls: the machine's ceiling
     double rowsPerSearch = 0;
     int failures = 0;
@@ -140,6 +182,41 @@ Figures measure(srvtest::TestServer& server, const std::string& key, const TSonu
         f.rowsPerSearch /= double(bodies.size());
         f.oneMs = percentile(v, 0.5);
     }
+    {
+        srvtest::HttpConnection c(server.port());
+        std::vector<double> v;
+        const QStringList fragments = fragmentTexts(server.store());
+        for (int round = 0; round < 2; ++round)
+            for (const QString& t : fragments) {
+                const auto t0 = Clock::now();
+                const srvtest::Reply r = c.post("StokAraGetir", body(t, who), key);
+                if (round == 1)
+                    v.push_back(millis(Clock::now() - t0));
+                if (r.status != 200)
+                    ++f.failures;
+                else if (round == 0)
+                    f.fragmentRows += wire::MessageReader::parse(r.body, "result").table(0).rowCount();
+            }
+        f.fragmentMs = percentile(v, 0.5);
+        f.fragmentRows /= double(std::max<qsizetype>(1, fragments.size()));
+
+        wire::MessageWriter w("_parameters");
+        w.integer(who.FCARINO);
+        w.text(quickOrderList(server.store(), 500));
+        const std::string list = w.finish();
+        v.clear();
+        for (int i = 0; i < 21; ++i) {
+            const auto t0 = Clock::now();
+            const srvtest::Reply r = c.post("HizliSiparisCoz", list, key);
+            if (i > 0) // the first prepares the statement
+                v.push_back(millis(Clock::now() - t0));
+            if (r.status != 200)
+                ++f.failures;
+            else
+                f.quickOrderRows = wire::MessageReader::parse(r.body, "result").table(0).rowCount();
+        }
+        f.quickOrderMs = percentile(v, 0.5);
+    }
     const Concurrent floor = concurrently(server, key, "KayanYaziGetir", {empty});
     f.floorPerSecond = floor.perSecond;
     f.floorP99Ms = floor.p99Ms;
@@ -177,6 +254,10 @@ void run(const char* engine, int products)
     std::printf("  16 clients: %.0f searches/s (target at least 1500), p99 %.2f ms = %.1f x the floor (target under 30 ms)\n",
                 f.perSecond, f.p99Ms, f.p99Ms / f.floorMs);
     std::printf("  16 clients of empty calls (the ceiling):  %.0f calls/s, p99 %.2f ms\n", f.floorPerSecond, f.floorP99Ms);
+    std::printf("  a number from inside a code (median):     %.3f ms = %.1f x the floor, %.1f rows\n", f.fragmentMs,
+                f.fragmentMs / f.floorMs, f.fragmentRows);
+    std::printf("  quick order of 500 lines (median):        %.1f ms = %.0f x the floor, %d rows (target well under 1000 ms)\n",
+                f.quickOrderMs, f.quickOrderMs / f.floorMs, f.quickOrderRows);
     if (f.failures)
         std::printf("  %d calls failed\n", f.failures);
 }

@@ -31,8 +31,8 @@ const std::vector<wire::Column>& stockColumns()
 constexpr fiyat::PriceCells kStokFiyatlari = fiyat::priceCells<sonuc::kStoklar>();
 
 // The matches of one search, best first: the exact part code, part codes that start with the text,
-// other codes (OEM, maker, finish) exactly and then by prefix, then products whose description words
-// start with every word of the text. Every branch is a range scan on the index, and every branch
+// other codes (OEM, maker, finish) exactly and then by prefix, then part codes with a fragment that
+// starts with the text, then products whose description words start with every word of the text. Every branch is a range scan on the index, and every branch
 // that can match much of the catalogue stops at its cap: a common word or a short code prefix costs
 // a few hundred index entries, not thousands. A capped branch takes its entries in the index's own
 // order, so that both engines answer the same products whatever plan they choose. Description
@@ -118,6 +118,15 @@ Plan matches(const QSqlDatabase& db, const QString& text)
             p.values << code << cat::prefixEnd(code);
         }
     }
+    if (code.size() >= cat::kFragmentMin) {
+        // A number from inside a part code ("57070" of "FRE-SS57070"), after every code match.
+        branches << QStringLiteral("SELECT STOK_STOKNO, 4 AS SIRA FROM (SELECT STOK_STOKNO FROM STOKARA "
+                                   "WHERE ANAHTAR >= ? AND ANAHTAR < ? AND TUR = %1 "
+                                   "ORDER BY ANAHTAR, STOK_STOKNO LIMIT %2) F")
+                        .arg(cat::Fragment)
+                        .arg(cap);
+        p.values << code << cat::prefixEnd(code);
+    }
     if (!words.isEmpty()) {
         QString sql = QStringLiteral("SELECT A.STOK_STOKNO FROM STOKARA A WHERE A.ANAHTAR >= ? AND A.ANAHTAR < ? AND A.TUR = 2");
         p.values << words[0] << cat::prefixEnd(words[0]);
@@ -126,7 +135,7 @@ Plan matches(const QSqlDatabase& db, const QString& text)
                                   "AND B.ANAHTAR >= ? AND B.ANAHTAR < ?)");
             p.values << words[i] << cat::prefixEnd(words[i]);
         }
-        branches << QStringLiteral("SELECT STOK_STOKNO, 4 AS SIRA FROM (%1 ORDER BY A.ANAHTAR, A.STOK_STOKNO LIMIT %2) W")
+        branches << QStringLiteral("SELECT STOK_STOKNO, 5 AS SIRA FROM (%1 ORDER BY A.ANAHTAR, A.STOK_STOKNO LIMIT %2) W")
                         .arg(sql, QString::number(kStokAraAciklamaSiniri));
     }
     if (branches.isEmpty())

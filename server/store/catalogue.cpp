@@ -7,6 +7,8 @@
 #include <QSqlQuery>
 #include <QVariant>
 
+#include <algorithm>
+
 #include <tuple>
 #include <vector>
 
@@ -17,6 +19,34 @@ QString codeKey(const QString& text)
     QString k = searchKey(text);
     k.removeIf([](QChar c) { return c == u' ' || c == u'-' || c == u'.' || c == u'/'; });
     return k;
+}
+
+QStringList codeFragments(const QString& text)
+{
+    // A code has a handful of boundaries; a text with more is no part code, and a few fragments do.
+    constexpr int kMostFragments = 8;
+    const auto isSeparator = [](QChar c) { return c == u' ' || c == u'-' || c == u'.' || c == u'/'; };
+    const auto kind = [](QChar c) { return c.isDigit() ? 1 : c.isLetter() ? 2 : 0; };
+    QString key;
+    QList<qsizetype> starts;
+    bool separated = false;
+    for (QChar c : searchKey(text)) {
+        if (isSeparator(c)) {
+            separated = true;
+            continue;
+        }
+        if (!key.isEmpty() && (separated || (kind(c) != 0 && kind(key.back()) != 0 && kind(c) != kind(key.back()))))
+            starts << key.size();
+        separated = false;
+        key += c;
+    }
+    QStringList out;
+    for (qsizetype start : starts) {
+        const QString f = key.mid(start);
+        if (f.size() >= kFragmentMin && !out.contains(f) && out.size() < kMostFragments)
+            out << f;
+    }
+    return out;
 }
 
 QStringList wordKeys(const QString& text)
@@ -127,12 +157,14 @@ void reindex(QSqlDatabase& db, const QList<int>& products)
                                           "URETICIKODU, FINISHKOD, ADI, DIGERADI, URETICI, MARKA, MODEL FROM STOK") +
                                which + QStringLiteral(" ORDER BY STOK_STOKNO"));
     EntryWriter out(db);
-    QSet<QString> seen[3];
+    QSet<QString> seen[4];
     const auto add = [&](Kind kind, const QString& key, int product) {
-        // A key found under a better kind is not repeated under a worse one.
-        for (int k = 0; k <= kind; ++k)
-            if (seen[k].contains(key))
-                return;
+        // A key found under a better kind is not repeated under a worse one; a fragment that is one of
+        // the product's codes adds nothing, while the words keep their own entries.
+        const bool found = kind == Fragment ? seen[PartCode].contains(key) || seen[OtherCode].contains(key)
+                                            : std::any_of(seen, seen + kind, [&](const QSet<QString>& s) { return s.contains(key); });
+        if (found || seen[kind].contains(key))
+            return;
         seen[kind].insert(key);
         out.add({key, kind, product});
     };
@@ -146,6 +178,9 @@ void reindex(QSqlDatabase& db, const QList<int>& products)
         for (int c = 3; c <= 9; ++c)
             if (const QString k = codeKey(q.value(c).toString()); !k.isEmpty())
                 add(OtherCode, k, product);
+        // Fragments of the part code dealers see (BARKOD), not of the wholesaler's own stock code.
+        for (const QString& f : codeFragments(q.value(1).toString()))
+            add(Fragment, f, product);
         for (int c = 10; c <= 14; ++c)
             for (const QString& w : wordKeys(q.value(c).toString()))
                 add(Word, w, product);

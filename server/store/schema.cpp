@@ -689,13 +689,18 @@ const Migration shipmentTracking{15, "kargo takip", {
     R"(ALTER TABLE KARGOFIRMA ADD COLUMN TAKIPADRESI TEXT NOT NULL DEFAULT '')",
 }};
 
+// The search index gains the inner fragments of the part codes (catalogue::Fragment): rebuilt whole.
+void reindexCatalogue(QSqlDatabase& db) { catalogue::reindex(db); }
+const Migration codeFragments{16, "parça kodu parçaları", {}, reindexCatalogue};
+
 } // namespace
 
 const std::vector<Migration>& migrations()
 {
     static const std::vector<Migration> all{domain, access, searchIndex, outbox, balanceAudit, searchWords,
                                             representativeLists, sessionEnds, signInAttempts, outboxClaims,
-                                            requestLimits, sendKeys, productPages, shipmentTracking};
+                                            requestLimits, sendKeys, productPages, shipmentTracking,
+                                            codeFragments};
     return all;
 }
 

@@ -4,6 +4,7 @@
 
 #include "auth/password.h"
 #include "kargotakip.h"
+#include "store/catalogue.h"
 #include "store/schema.h"
 
 #include "tutar.h"
@@ -144,6 +145,33 @@ TEST(StoreUpgrade, HashesPlainPasswordsLeftByOlderData)
     EXPECT_TRUE(auth::verifyPassword(hashed, QStringLiteral("GİZLİ1")));
     EXPECT_EQ(scalar(st, QStringLiteral("SELECT SIFRE FROM KULLANICI WHERE SIRANO = 2")).toString(), kept);
     EXPECT_EQ(count(st, "SELECT COUNT(*) FROM KULLANICI WHERE SIFRE NOT LIKE '$argon2id$%'"), 0);
+}
+
+// A catalogue indexed before the part codes' fragments gets them when the server is upgraded.
+TEST(StoreUpgrade, IndexesTheFragmentsOfAnExistingCatalogue)
+{
+    storetest::TempStore t;
+    store::Store& st = *t;
+    ASSERT_TRUE(demo::fill(st, fixedDemo()));
+    const int fragments = count(st, "SELECT COUNT(*) FROM STOKARA WHERE TUR = 3");
+    EXPECT_GT(fragments, 0);
+    store::inTransaction(st, [&](QSqlDatabase& db) {
+        store::exec(db, QStringLiteral("DELETE FROM STOKARA WHERE TUR = 3"));
+        store::exec(db, QStringLiteral("DELETE FROM schema_version WHERE version >= 16"));
+    });
+    st.migrate();
+    EXPECT_EQ(count(st, "SELECT COUNT(*) FROM STOKARA WHERE TUR = 3"), fragments);
+    const QString barkod = scalar(st, QStringLiteral("SELECT BARKOD FROM STOK WHERE STOK_STOKNO = 1001")).toString();
+    const QStringList expected = store::catalogue::codeFragments(barkod);
+    ASSERT_FALSE(expected.isEmpty()) << barkod.toStdString();
+    QSqlQuery q = store::exec(st.db(), QStringLiteral("SELECT ANAHTAR FROM STOKARA WHERE TUR = 3 AND STOK_STOKNO = 1001"));
+    QStringList got;
+    while (q.next())
+        got << q.value(0).toString();
+    got.sort();
+    QStringList sorted = expected;
+    sorted.sort();
+    EXPECT_EQ(got, sorted);
 }
 
 TEST_F(DemoFill, StoresLineAmountsAsTheServerComputesThem)

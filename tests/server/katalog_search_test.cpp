@@ -19,6 +19,8 @@ public: // Seeded calls it
             {91004, "WVU 56", "DİSK ÇIĞIRTKAN", "ZQX10020A77"},
             {91005, "WVU 57", "dısk çığırtkan sol"},
             {91006, "ZQX-100.20/A9", "Satıştan kalkmış çığırtkan"},
+            {91007, "QRS-TT68080", "Parçalı kodlu ürün"},
+            {91008, "TT 68080", "Kodu başka ürünün parçası"},
         };
         // More products of one code family than a search answers.
         static std::vector<QByteArray> capCodes;
@@ -146,6 +148,43 @@ TEST_F(Search, RowsCarryTheDealersPricesAndEveryColumn)
     ASSERT_GE(rep.rowCount(), 1);
     EXPECT_DOUBLE_EQ(rep.value(0, QStringLiteral("FIYAT")).toDouble(), 100) << "the dealer's price, for the dealer he acts for";
     EXPECT_DOUBLE_EQ(rep.value(0, QStringLiteral("KALAN")).toDouble(), 7);
+}
+
+// A number printed inside a part code finds it, from a natural boundary on (after a separator, or where
+// letters change to digits), by its start too; after every code match; never from inside a run of
+// digits, never from the wholesaler's own stock code, never a product no longer on sale.
+TEST_F(Search, ANumberFromInsideAPartCode)
+{
+    EXPECT_EQ(found("68080"), (QList<int>{91007, 91008})) << "both codes hold it after a boundary";
+    EXPECT_EQ(found("6808"), (QList<int>{91007, 91008}));
+    EXPECT_EQ(found("qrs tt 68080"), QList<int>{91007});
+    EXPECT_EQ(found("TT-68080"), (QList<int>{91008, 91007})) << "the exact part code first";
+    EXPECT_EQ(found("8080"), QList<int>{});
+    EXPECT_EQ(found("91007"), QList<int>{}) << "its stock code FX91007";
+    EXPECT_EQ(found("20A9"), QList<int>{});
+    EXPECT_EQ(found("20/A"), (QList<int>{91001, 91002})) << "ZQX-100.20/A and /AB, shown by part code";
+}
+
+TEST(CodeFragments, StartAtNaturalBoundaries)
+{
+    const struct {
+        const char* code;
+        QStringList fragments;
+    } cases[] = {
+        {"FRE-SS57070", {QStringLiteral("SS57070"), QStringLiteral("57070")}},
+        {"fre ss57070", {QStringLiteral("SS57070"), QStringLiteral("57070")}},
+        {"0 986 494 123", {QStringLiteral("986494123"), QStringLiteral("494123"), QStringLiteral("123")}},
+        {"ZQX-100.20/A", {QStringLiteral("10020A"), QStringLiteral("20A")}},
+        {"WVU 55", {}},
+        {"ABC", {}},
+        {"", {}},
+        {"A1B2C3D4E5F6G7H8I9J0", {QStringLiteral("1B2C3D4E5F6G7H8I9J0"), QStringLiteral("B2C3D4E5F6G7H8I9J0"),
+                                 QStringLiteral("2C3D4E5F6G7H8I9J0"), QStringLiteral("C3D4E5F6G7H8I9J0"),
+                                 QStringLiteral("3D4E5F6G7H8I9J0"), QStringLiteral("D4E5F6G7H8I9J0"),
+                                 QStringLiteral("4E5F6G7H8I9J0"), QStringLiteral("E5F6G7H8I9J0")}},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(store::catalogue::codeFragments(QString::fromUtf8(c.code)), c.fragments) << c.code;
 }
 
 // The demo catalogue is searchable as generated: a product found by its part code and by its first OEM number.
