@@ -275,11 +275,18 @@ void TForm1::sekmeleriKur()
     connect(stokSekmesi, &StokSekmesi::siparisleriGoster, this,
             [this](int stokno) { kit::runReported([this, stokno] { oncekiSekmesi->TumSiparislerGoster(stokno); }); });
     connect(sepetSekmesi, &SepetSekmesi::satirlarDegisti, this, [this] { ListeSayisiniYaz(ssepet); });
-    connect(sepetSekmesi, &SepetSekmesi::siparisGonderildi, this, [this] { SayaclariYenile(); });
+    // A sent order: the counts it changes, and the previous orders opened on it.
+    connect(sepetSekmesi, &SepetSekmesi::siparisGonderildi, this, [this] {
+        SayaclariYenile();
+        oncekiSekmesi->YeniSiparisiGoster();
+        if (sPageControl1->currentWidget() != sonceki)
+            sPageControl1->setCurrentWidget(sonceki);
+    });
     connect(sepetSekmesi, &SepetSekmesi::aramaKutusunaDon, this, [this] { aramaKutusunaDon(); });
     connect(yenilerSekmesi, &UrunSekmesi::baslikDegisti, this, baslik(syeniler));
     connect(kampanyaliSekmesi, &UrunSekmesi::baslikDegisti, this, baslik(skampanyali));
     connect(oncekiSekmesi, &OncekiSekmesi::bakiyelerIstendi, this, [this] { BakiyeleriGoster(); });
+    connect(oncekiSekmesi, &OncekiSekmesi::sepeteEklendi, this, [this] { sepetSekmesi->SepetAl(); });
     connect(duyuruSekmesi, &DuyuruSekmesi::yuklemeBitti, this, [this] { ListeSayisiniYaz(sTabSheetduyuru); });
     connect(duyuruSekmesi, &DuyuruSekmesi::atlamaIstendi, this, [this](const QString& arama) { Atla(arama); });
     connect(sPageControl1, &QTabWidget::currentChanged, this, kit::handler([this] { sekmeGosterildi(sPageControl1->currentIndex()); }));
@@ -625,9 +632,7 @@ void TForm1::CariDegistir()
     }
     BasliklariYaz();
     sepetSekmesi->SepetAl();
-    SekmeYuklemesiniBekle(stokSekmesi->cxGrid1);
-    if (stokSekmesi->stok.isOpen())
-        stokSekmesi->stok.emptyTable();
+    stokSekmesi->CariDegisti();
     sPageControl1->setTabText(sPageControl1->indexOf(sstoklistesi), QStringLiteral("0=Stok Listesi"));
     if (sPageControl1->currentWidget() != sstoklistesi)
         sPageControl1->setCurrentWidget(sstoklistesi);

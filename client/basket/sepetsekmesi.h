@@ -81,7 +81,8 @@ public:
 signals:
     // The basket's lines have changed (loaded, added, sent...): its counted caption follows them.
     void satirlarDegisti();
-    // An order went out: the notification counts it changes should be fetched again.
+    // An order went out (the user has read "Siparişiniz Gönderildi !"): the notification counts it
+    // changes should be fetched again, and the previous orders show it.
     void siparisGonderildi();
     // The user is done with a selection: the search box may take the next product.
     void aramaKutusunaDon();

@@ -2,6 +2,8 @@
 #include "catalogue/satirgirisi.h"
 
 #include "app/sekmeyukle.h"
+#include "catalogue/muadilbolumu.h"
+#include "catalogue/muadiller.h"
 #include "catalogue/stokayarinti.h"
 #include "catalogue/stoksekmesi.h"
 #include "core/akis.h"
@@ -42,8 +44,16 @@ std::unique_ptr<Tstokayarinti> Doldur(const SatirGirisi& g, const kit::Table& t,
     d->marka->setText(metin(t, "MARKA"));
     d->finishkod->setText(metin(t, "FINISHKOD"));
     d->model->setText(metin(t, "MODEL"));
+    d->stokDurumuYaz(tamsayi(t, "DURUM"));
     if (g.oturum.temsilci())
         d->fiyatDuzenlenebilir(true, oranPaneli);
+    // The equivalents come while the dialog is up; one of them opens its own line entry over it.
+    MuadilBolumu* muadil = d->Panel4;
+    muadil->Yukle(g.oturum.bagc->clone(), g.oturum.sbilgi.FCARINO, resimStokno);
+    const SatirGirisi ust{g.oturum, g.sepet, d.get()};
+    QObject::connect(muadil, &MuadilBolumu::secildi, d.get(), [ust, muadil](int stokno) {
+        kit::runReported([&] { MuadilSatiriAc(ust, muadil->tablo(), muadil->grid, stokno); });
+    });
     return d;
 }
 

@@ -3,6 +3,7 @@
 
 #include "app/simgeler.h"
 #include "catalogue/asyncresim.h"
+#include "catalogue/muadilbolumu.h"
 #include "kit/data/currencyedit.h"
 #include "kit/ui/picturebox.h"
 #include "kit/ui/style.h"
@@ -75,7 +76,7 @@ Tstokayarinti::Tstokayarinti(QWidget* owner) : QDialog(owner)
     setObjectName(QStringLiteral("stokayarinti"));
     setWindowTitle(QStringLiteral("Sepete Ekle"));
     setWindowFlag(Qt::WindowContextHelpButtonHint, false);
-    resize(662, 631);
+    resize(1000, 631);
 
     auto* v = new QVBoxLayout(this);
     v->setContentsMargins(0, 0, 0, 0);
@@ -102,11 +103,24 @@ Tstokayarinti::Tstokayarinti(QWidget* owner) : QDialog(owner)
         g->addWidget(b, i, 0);
         g->addWidget(*degerler[i], i, 1);
     }
+    stokyok = new QLabel(QStringLiteral("Bu ürün şu anda stokta yok; siparişiniz tedarik edildiğinde karşılanır."), Panel1);
+    stokyok->setObjectName(QStringLiteral("stokyok"));
+    stokyok->setWordWrap(true);
+    stokyok->setFont(kit::tahoma(13, true));
+    stokyok->setStyleSheet(QStringLiteral("color: #8a3b00; background: #fff3e0; border: 1px solid #f0b060;"
+                                          "border-radius: 3px; padding: 5px 8px;"));
+    stokyok->hide();
+    g->addWidget(stokyok, 5, 0, 1, 2);
     g->setColumnStretch(1, 1);
     v->addWidget(Panel1);
 
-    // The picture area: the design picture below, the web picture over it, same size.
-    auto* alan = new QWidget(this);
+    // The picture area beside the equivalents.
+    auto* orta = new QWidget(this);
+    auto* oh = new QHBoxLayout(orta);
+    oh->setContentsMargins(0, 0, 0, 0);
+    oh->setSpacing(0);
+    // The design picture below, the web picture over it, same size.
+    auto* alan = new QWidget(orta);
     alan->setStyleSheet(QStringLiteral("background: #ffffff;"));
     auto* yigin = new QStackedLayout(alan);
     yigin->setStackingMode(QStackedLayout::StackAll);
@@ -119,7 +133,11 @@ Tstokayarinti::Tstokayarinti(QWidget* owner) : QDialog(owner)
     yigin->addWidget(Image1);
     yigin->addWidget(AsyncResim1);
     AsyncResim1->raise();
-    v->addWidget(alan, 1);
+    oh->addWidget(alan, 1);
+    Panel4 = new MuadilBolumu(orta);
+    Panel4->setFixedWidth(340);
+    oh->addWidget(Panel4);
+    v->addWidget(orta, 1);
 
     Panel2 = new QWidget(this);
     Panel2->setObjectName(QStringLiteral("Panel2"));
@@ -212,6 +230,8 @@ void Tstokayarinti::fiyatDuzenlenebilir(bool on, bool oranPaneli)
         e->setReadOnly(!on);
     GridPanel2->setVisible(oranPaneli);
 }
+
+void Tstokayarinti::stokDurumuYaz(int durum) { stokyok->setVisible(durum == 0); }
 
 bool Tstokayarinti::miktar(double* out) const
 {

@@ -9,6 +9,7 @@ class QGridLayout;
 class QLabel;
 class QPushButton;
 class QWidget;
+class MuadilBolumu;
 class TAsyncResim;
 
 namespace kit {
@@ -54,6 +55,7 @@ public:
     QLabel* finishkod = nullptr;
     QLabel* marka = nullptr;
     QLabel* model = nullptr;
+    QLabel* stokyok = nullptr; // the note shown when the product has no stock
     kit::PictureBox* Image1 = nullptr;
     TAsyncResim* AsyncResim1 = nullptr;
     QWidget* Panel2 = nullptr;
@@ -72,6 +74,10 @@ public:
     kit::CurrencyEdit* geneltutar = nullptr;
     QPushButton* ParcaliTus1 = nullptr;
     QPushButton* ParcaliTus2 = nullptr;
+    MuadilBolumu* Panel4 = nullptr; // "Muadiller": the product's equivalents, loaded by the opener
+
+    // The product's stock status (0 Yok, 1 Var, ...): the note when there is none.
+    void stokDurumuYaz(int durum);
 
     // Makes the price and rate boxes editable (representatives) and shows or hides the rate panel.
     void fiyatDuzenlenebilir(bool on, bool oranPaneli);

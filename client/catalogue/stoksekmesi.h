@@ -36,6 +36,7 @@ public:
     QAction* B1 = nullptr;               // "Sipariş Bakiyeleriniz"
     QAction* S3 = nullptr;               // "Siparişleri Göster"
     QAction* StokHareketleri1 = nullptr; // "Stok Hareketleri"
+    QAction* Muadiller1 = nullptr;       // "Muadiller"
 
     // The text of the drawn price-information cell, lines ending in CR LF.
     static QString FiyatBilgisiMetni(const kit::RowRef& row);
@@ -46,6 +47,9 @@ public:
     // The clearing part of "Temizle": the list emptied and the tab asked for; nothing while a
     // search runs.
     void Temizle();
+    // Another dealer was chosen: the list of the one before emptied (after a search still running),
+    // and nothing said in it.
+    void CariDegisti();
     // On a worker: the search into stok; true when it failed.
     bool StokListesiAl(kit::Connection& baglanti, const QString& aranan, const TSonucBilgisi& bilgi);
     void StokSutunlariDuzenle();
@@ -53,6 +57,8 @@ public:
     void cxGrid1DBTableView1DblClick(); // also "Sepete Ekle"
     void S3Click();
     void StokHareketleriGoster();
+    // "Muadiller": the window of the focused product's equivalents.
+    void MuadilleriGoster();
     // The columns that depend on the account type, applied once after sign-in.
     void HesapTipiUygula(int tip);
 

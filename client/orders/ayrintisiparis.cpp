@@ -7,7 +7,10 @@
 #include "kit/data/grid.h"
 #include "kit/ui/modal.h"
 #include "kit/ui/style.h"
+#include "orders/siparisislemi.h"
 
+#include <QAction>
+#include <QMenu>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -62,6 +65,18 @@ Tayrinti_siparis::Tayrinti_siparis(QWidget* owner) : QDialog(owner)
     Button1 = alt->Button1;
     Button2 = alt->Button2;
 
+    popayrinti = new QMenu(this);
+    popayrinti->setObjectName(QStringLiteral("popayrinti"));
+    TekrarSiparis1 = popayrinti->addAction(QStringLiteral("Tekrar Sipariş Ver"));
+    KargoTakip1 = popayrinti->addAction(QStringLiteral("Kargo Takip"));
+    TekrarSiparis1->setObjectName(QStringLiteral("TekrarSiparis1"));
+    KargoTakip1->setObjectName(QStringLiteral("KargoTakip1"));
+    KargoTakip1->setEnabled(false);
+    cxGrid2->setPopupMenu(popayrinti);
+    connect(TekrarSiparis1, &QAction::triggered, this, [this] { emit tekrarSiparisIstendi(); });
+    connect(KargoTakip1, &QAction::triggered, this,
+            kit::handler([this] { KargoTakipAc(asagi.FKargoTakipAdresi, asagi.FKargoTakipNo, this); }));
+
     connect(Button1, &QPushButton::clicked, this, &QDialog::accept);
     connect(Button2, &QPushButton::clicked, this, kit::handler([this] { kit::saveGridAsExcel(*cxGrid2, this); }));
     connect(cxGrid2, &kit::Grid::resized, this, kit::handler([this] { SutunlariDuzenle(); }));
@@ -76,6 +91,7 @@ void Tayrinti_siparis::SepetHesapla()
 void Tayrinti_siparis::DipBilgiYaz()
 {
     alt->dipYaz(asagi);
+    KargoTakip1->setEnabled(!asagi.FKargoTakipNo.trimmed().isEmpty());
     if (!asagi.FSaticiNotu.trimmed().isEmpty()) {
         alt->_bizim->appendPlainText(QStringLiteral("----------------------"));
         alt->_bizim->appendPlainText(QStringLiteral("Satıcı Notu:"));

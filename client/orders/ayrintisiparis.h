@@ -7,6 +7,8 @@
 
 #include <QDialog>
 
+class QAction;
+class QMenu;
 class QPushButton;
 
 namespace kit {
@@ -25,8 +27,15 @@ public:
     SiparisAlti* alt = nullptr;     // the totals, the footer record, the notes and the buttons
     QPushButton* Button1 = nullptr; // "Kapat"
     QPushButton* Button2 = nullptr; // "Excel Kaydet"
+    QMenu* popayrinti = nullptr;
+    QAction* TekrarSiparis1 = nullptr; // "Tekrar Sipariş Ver"
+    QAction* KargoTakip1 = nullptr;    // "Kargo Takip", when the order has a tracking number
 
     void SepetHesapla();
     void DipBilgiYaz();
     void SutunlariDuzenle();
+
+signals:
+    // "Tekrar Sipariş Ver": the opener, which knows the order and the session, puts its lines into the basket.
+    void tekrarSiparisIstendi();
 };

@@ -10,13 +10,17 @@
 #include "kit/ui/modal.h"
 #include "kit/ui/style.h"
 #include "orders/ayrintisiparis.h"
+#include "orders/siparisislemi.h"
 #include "orders/tumsiparisler.h"
 #include "session/cagri.h"
 #include "app/oturum.h"
 
 #include <QAction>
 #include <QMenu>
+#include <QTableView>
 #include <QVBoxLayout>
+
+#include <utility>
 
 namespace {
 
@@ -29,7 +33,9 @@ constexpr SutunTanimi kSutunlar[] = {
     {"CARIADI", "Cari Adı", 1, false, true}, {"VERGI", "Vergi Tutarı", 1, true, true},
     {"NETTUTAR", "Net Tutar", 1, true, true}, {"TUTAR", "Tutar", 1, true, true},
     {"DURUM", "Durum", 1, true, true},      {"KARGOADI", "Kargo Adı", 1, true, true},
+    {"SEVKKARGO", "Kargo Firması", 1, true, true}, {"KARGOTAKIPNO", "Takip No", 1, true, true},
     {"VERENINNOTU", "Verenin Notu", 1, true, true}, {"ALANNOTU", "Alanın Notu", 1, true, true},
+    {"KARGOTAKIPADRESI", nullptr, 1, false, false},
 };
 static_assert(sonuc::kSiparisler.kapsar(kSutunlar), "every column of the grid is a column of the answer");
 
@@ -62,6 +68,12 @@ OncekiSekmesi::OncekiSekmesi(Oturum& ot, kit::BusyIndicator* gif, QWidget* paren
     SipariBakiyeleriniz1 = poponceki->addAction(QStringLiteral("Sipariş Bakiyeleriniz"));
     poponceki->addSeparator();
     T1 = poponceki->addAction(QStringLiteral("Tüm Siparişler"));
+    poponceki->addSeparator();
+    TekrarSiparis1 = poponceki->addAction(QStringLiteral("Tekrar Sipariş Ver"));
+    KargoTakip1 = poponceki->addAction(QStringLiteral("Kargo Takip"));
+    TekrarSiparis1->setObjectName(QStringLiteral("TekrarSiparis1"));
+    KargoTakip1->setObjectName(QStringLiteral("KargoTakip1"));
+    KargoTakip1->setEnabled(false);
     S1->setObjectName(QStringLiteral("S1"));
     SipariBakiyeleriniz1->setObjectName(QStringLiteral("SipariBakiyeleriniz1"));
     T1->setObjectName(QStringLiteral("T1"));
@@ -70,6 +82,57 @@ OncekiSekmesi::OncekiSekmesi(Oturum& ot, kit::BusyIndicator* gif, QWidget* paren
     connect(cxGrid3, &kit::Grid::doubleClicked, this, kit::handler([this] { S1Click(); }));
     connect(SipariBakiyeleriniz1, &QAction::triggered, this, kit::handler([this] { emit bakiyelerIstendi(); }));
     connect(T1, &QAction::triggered, this, kit::handler([this] { TumSiparislerGoster(0); }));
+    connect(TekrarSiparis1, &QAction::triggered, this, kit::handler([this] {
+        if (cxGrid3->focusedRecord() >= 0 && cxGrid3->isEnabled())
+            TekrarSiparisVer(cxGrid3->focusedValue(QStringLiteral("IDNO")).toInt(), window());
+    }));
+    connect(KargoTakip1, &QAction::triggered, this, kit::handler([this] {
+        if (cxGrid3->focusedRecord() >= 0 && cxGrid3->isEnabled())
+            KargoTakipAc(cxGrid3->focusedValue(QStringLiteral("KARGOTAKIPADRESI")).toString(),
+                         cxGrid3->focusedValue(QStringLiteral("KARGOTAKIPNO")).toString(), window());
+    }));
+    // "Kargo Takip" only for an order that has its tracking number.
+    connect(cxGrid3, &kit::Grid::focusedRowChanged, this, [this] { KargoTakipDurumu(); });
+    connect(poponceki, &QMenu::aboutToShow, this, [this] { KargoTakipDurumu(); });
+}
+
+void OncekiSekmesi::KargoTakipDurumu()
+{
+    const bool var = cxGrid3->focusedRecord() >= 0 && cxGrid3->isEnabled() &&
+                     !cxGrid3->focusedValue(QStringLiteral("KARGOTAKIPNO")).toString().trimmed().isEmpty();
+    KargoTakip1->setEnabled(var);
+    TekrarSiparis1->setEnabled(cxGrid3->focusedRecord() >= 0 && cxGrid3->isEnabled());
+}
+
+void OncekiSekmesi::TekrarSiparisVer(int idno, QWidget* pencere)
+{
+    ::TekrarSiparisVer(oturum, idno, pencere, [this] { emit sepeteEklendi(); });
+}
+
+void OncekiSekmesi::YeniSiparisiGoster()
+{
+    // A load that started before the order was sent would not have it: the list is loaded anew.
+    SekmeYuklemesiniBekle(cxGrid3);
+    yeniSiparis_ = true;
+    if (isVisible())
+        soncekiShow();
+}
+
+void OncekiSekmesi::YeniSipariseOdaklan()
+{
+    const int idno = ONCEKILER.fieldIndex(QStringLiteral("IDNO"));
+    int enYeni = -1;
+    for (int r = 0; r < ONCEKILER.rowCount() && idno >= 0; ++r)
+        if (enYeni < 0 || ONCEKILER.integer(r, idno) > ONCEKILER.integer(enYeni, idno))
+            enYeni = r;
+    if (enYeni < 0)
+        return;
+    cxGrid3->clearFilter();
+    cxGrid3->setColumnVisible(QStringLiteral("IDNO"), true);
+    cxGrid3->setFocusedRecord(enYeni);
+    if (const int satir = cxGrid3->focusedRowIndex(); satir >= 0)
+        cxGrid3->view()->scrollTo(cxGrid3->model()->index(satir, cxGrid3->columnIndex(QStringLiteral("IDNO"))));
+    cxGrid3->setFocus();
 }
 
 void OncekiSekmesi::soncekiShow()
@@ -80,10 +143,13 @@ void OncekiSekmesi::soncekiShow()
     const int carino = oturum.sbilgi.FCARINO;
     SekmeYukle(this, {gif_, cxGrid3, &DataSource_ONCEKI,
                       [this, kopya, carino] { return !OncekiSiparisleriAl(*kopya, carino); },
-                      [this](bool) {
+                      [this](bool hata) {
                           cxGrid3->bestFit();
                           cxGrid3->setColumnWidth(QStringLiteral("VERENINNOTU"), 200);
                           cxGrid3->setColumnWidth(QStringLiteral("ALANNOTU"), 200);
+                          if (std::exchange(yeniSiparis_, false) && !hata)
+                              YeniSipariseOdaklan();
+                          KargoTakipDurumu();
                       },
                       &oturum.hesapNesli, [this] { soncekiShow(); }});
 }
@@ -113,6 +179,8 @@ void OncekiSekmesi::S1Click()
         return;
     const int idno = cxGrid3->focusedValue(QStringLiteral("IDNO")).toInt();
     Tayrinti_siparis pencere(window());
+    connect(&pencere, &Tayrinti_siparis::tekrarSiparisIstendi, this,
+            kit::handler([this, &pencere, idno] { TekrarSiparisVer(idno, &pencere); }));
     if (!SiparisAyrintisiAl(pencere.sepet, idno))
         return;
     SiparisDipAl(pencere.asagi, idno);

@@ -30,6 +30,8 @@ public:
     QAction* S1 = nullptr;                   // "Siparişi İncele"
     QAction* SipariBakiyeleriniz1 = nullptr; // "Sipariş Bakiyeleriniz"
     QAction* T1 = nullptr;                   // "Tüm Siparişler"
+    QAction* TekrarSiparis1 = nullptr;       // "Tekrar Sipariş Ver"
+    QAction* KargoTakip1 = nullptr;          // "Kargo Takip", for an order with a tracking number
 
     void soncekiShow();
     // On a worker: the list into ONCEKILER; true when it failed (an exception counts too).
@@ -40,12 +42,22 @@ public:
     bool SiparisAyrintisiAl(kit::Table& hedef, int idno);
     void SiparisDipAl(TSiparisDipAyrinti& hedef, int idno);
     void TumSiparislerGoster(int stokno);
+    // The lines of order idno into the basket again (from the list or from the order's details, pencere).
+    void TekrarSiparisVer(int idno, QWidget* pencere);
+    // After an order was sent: the list loaded anew (now when the tab is shown, else when it is next
+    // shown), then the newest order, the highest number, focused with its number in view.
+    void YeniSiparisiGoster();
 
 signals:
     // "Sipariş Bakiyeleriniz": the balances, as a dialog.
     void bakiyelerIstendi();
+    // A reorder put lines into the basket: its figures follow.
+    void sepeteEklendi();
 
 private:
+    void KargoTakipDurumu();
+    void YeniSipariseOdaklan();
+    bool yeniSiparis_ = false;
     Oturum& oturum;
     kit::BusyIndicator* gif_;
 };

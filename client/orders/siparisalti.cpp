@@ -62,10 +62,12 @@ SiparisAlti::SiparisAlti(QWidget* parent) : QWidget(parent)
     alt->setContentsMargins(0, 0, 0, 0);
     auto* bilgiler = new QGroupBox(QStringLiteral("Sipariş Bilgileri"), this);
     auto* bg = new QGridLayout(bilgiler);
-    const char* basliklar[] = {"Sipariş Durumu:", "Teslim Cinsi:", "Kargo Cinsi:", "Kargo:", "Veren:"};
-    QLabel** degerler[] = {&_sipdurun, &_teslimcinsi, &_kargocinsi, &_kargo, &_veren};
-    const char* adlar[] = {"_sipdurun", "_teslimcinsi", "_kargocinsi", "_kargo", "_veren"};
-    for (int i = 0; i < 5; ++i) {
+    bg->setVerticalSpacing(2);
+    const char* basliklar[] = {"Sipariş Durumu:", "Teslim Cinsi:", "Kargo Cinsi:", "Kargo:", "Veren:", "Kargo Firması:",
+                               "Takip No:"};
+    QLabel** degerler[] = {&_sipdurun, &_teslimcinsi, &_kargocinsi, &_kargo, &_veren, &_sevkkargo, &_takipno};
+    const char* adlar[] = {"_sipdurun", "_teslimcinsi", "_kargocinsi", "_kargo", "_veren", "_sevkkargo", "_takipno"};
+    for (int i = 0; i < 7; ++i) {
         bg->addWidget(new QLabel(QString::fromUtf8(basliklar[i]), bilgiler), i, 0, Qt::AlignRight);
         *degerler[i] = new QLabel(bilgiler);
         (*degerler[i])->setObjectName(QString::fromLatin1(adlar[i]));
@@ -134,6 +136,8 @@ void SiparisAlti::dipYaz(const TSiparisDipAyrinti& d)
     _kargocinsi->setText(d.FKargoCinsi);
     _kargo->setText(d.FKargo);
     _veren->setText(d.FVeren);
+    _sevkkargo->setText(d.FSevkKargo);
+    _takipno->setText(d.FKargoTakipNo);
     _sizin->setPlainText(d.FSizinMesaj);
     _bizim->setPlainText(d.FBizimMesaj);
 }

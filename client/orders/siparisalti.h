@@ -49,6 +49,8 @@ public:
     QLabel* _kargocinsi = nullptr;
     QLabel* _kargo = nullptr;
     QLabel* _veren = nullptr;
+    QLabel* _sevkkargo = nullptr; // the company that carried a shipped order
+    QLabel* _takipno = nullptr;   // its tracking number
     QPlainTextEdit* _sizin = nullptr;
     QPlainTextEdit* _bizim = nullptr;
     QPushButton* Button1 = nullptr; // "Kapat"

@@ -14,6 +14,7 @@
 #include "basket/sepetsekmesi.h"
 #include "core/ekstre.h"
 #include "kit/ui/radiogroup.h"
+#include "catalogue/muadiller.h"
 #include "catalogue/stokayarinti.h"
 #include "catalogue/stoksekmesi.h"
 #include "orders/bakiyesiparisler.h"
@@ -35,6 +36,7 @@
 #include <QDateEdit>
 #include <QDir>
 #include <QFile>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTabBar>
@@ -51,6 +53,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <functional>
 
 namespace {
 
@@ -172,6 +175,7 @@ int main(int argc, char** argv)
     });
     bool gonderildi = false;
     QString hizliListe; // the quick order's list, made from the stock list's products
+    bool sonGonderim = false; // the last step sends the basket, to show the previous orders opened on it
     if (!guncelleme) kit::setModalHook([&](QDialog& d) {
         if (auto* h = qobject_cast<THizliSiparis*>(&d)) {
             // The list checked, then the first line with candidates given its product through the
@@ -244,7 +248,7 @@ int main(int argc, char** argv)
             d.reject();
             return;
         }
-        if (auto* o = qobject_cast<TONAYSIP*>(&d); o && siparis) {
+        if (auto* o = qobject_cast<TONAYSIP*>(&d); o && (siparis || sonGonderim)) {
             if (o->teslimbox->count() > 0)
                 o->teslimbox->button(0)->click();
             if (o->boxkargo->count() > 0)
@@ -254,6 +258,12 @@ int main(int argc, char** argv)
             o->Button1->click();
             if (o->isVisible()) // refused: said so in a message; the order is not sent
                 d.reject();
+            return;
+        }
+        if (auto* box = qobject_cast<QMessageBox*>(&d); box && sonGonderim && box->text() == QStringLiteral("Siparişiniz Gönderildi !")) {
+            gonderildi = true;
+            save(box, QStringLiteral("siparis-gonderildi"));
+            box->accept();
             return;
         }
         if (auto* box = qobject_cast<QMessageBox*>(&d); box && siparis) {
@@ -278,13 +288,33 @@ int main(int argc, char** argv)
             return;
         }
         if (auto* s = qobject_cast<Tstokayarinti*>(&d)) {
-            // The line entry dialog once its web picture has come, then the line goes into the basket;
-            // a basket line opened for change (no stock number) gets another quantity.
+            // The line entry dialog once its web picture and its equivalents have come, then the line
+            // goes into the basket; a basket line opened for change (no stock number) gets another
+            // quantity.
             s->adet->setValue(s->stokno == 0 ? 7 : 3);
             wait(1200);
-            save(&d, d.objectName());
+            save(&d, d.objectName() + (s->stokyok->isVisible() ? QStringLiteral("-stokyok") : QString()));
             s->ParcaliTus1->click();
             return;
+        }
+        if (auto* m = qobject_cast<TMuadiller*>(&d)) {
+            // The equivalents, then the first one's line entry from the window.
+            wait(300);
+            save(&d, d.objectName());
+            if (m->cxGrid1->rowCount() > 0) {
+                m->cxGrid1->setFocusedRowIndex(0);
+                m->S2->trigger();
+            }
+            d.reject();
+            return;
+        }
+        if (auto* box = qobject_cast<QMessageBox*>(&d); box && box->text().contains(QStringLiteral("numaralı siparişin satırları"))) {
+            save(box, QStringLiteral("tekrar-siparis-soru"));
+            for (auto* b : box->buttons())
+                if (box->buttonRole(b) == QMessageBox::YesRole) {
+                    b->click();
+                    return;
+                }
         }
         if (auto* box = qobject_cast<QMessageBox*>(&d); box && box->text().startsWith(QStringLiteral("Sipariş Bakiyesini"))) {
             // The balance questions are answered Yes, so that the change dialogs come up.
@@ -370,7 +400,12 @@ int main(int argc, char** argv)
         return 0;
     }
 
-    // A search as a dealer types it, in the window's size and in a narrower one.
+    // A search that finds nothing, then one as a dealer types it, in the window's size and in a
+    // narrower one.
+    parca<QLineEdit>(form, "araedit")->setText(QStringLiteral("QXZQXZ"));
+    parca<QToolButton>(form, "SpeedButton2")->click();
+    wait(1200);
+    save(&form, QStringLiteral("stok-listesi-sonucyok"));
     parca<QLineEdit>(form, "araedit")->setText(QStringLiteral("FREN BALATA"));
     parca<QToolButton>(form, "SpeedButton2")->click();
     wait(1500);
@@ -383,15 +418,35 @@ int main(int argc, char** argv)
     wait(600);
     kit::Grid* grid = form.findChild<StokSekmesi*>()->cxGrid1;
     if (grid->rowCount() > 0) {
-        // The movements of the first product that has any.
-        for (int r = 0; r < grid->rowCount(); ++r) {
-            grid->setFocusedRowIndex(r);
-            auto kopya = form.oturum().bagc->clone();
-            Cagri cagri(*kopya, Acilis::TekDeneme);
-            if (cagri->StokHareketVer(form.oturum().sbilgi.FCARINO, grid->focusedValue(QStringLiteral("STOK_STOKNO")).toInt()).rowCount() > 0)
-                break;
-        }
+        // Focuses the first product for which the server answers rows to the call (the stock
+        // number given); the last one when none has any.
+        const auto ilkiOdakla = [&](const std::function<int(TServerMethods1Client&, int)>& satirlar) {
+            try {
+                for (int r = 0; r < grid->rowCount(); ++r) {
+                    grid->setFocusedRowIndex(r);
+                    auto kopya = form.oturum().bagc->clone();
+                    Cagri cagri(*kopya, Acilis::TekDeneme);
+                    if (satirlar(cagri.proxy(), grid->focusedValue(QStringLiteral("STOK_STOKNO")).toInt()) > 0)
+                        return;
+                }
+            } catch (const std::exception& e) {
+                QTextStream(stderr) << e.what() << Qt::endl;
+            }
+        };
+        const int carino = form.oturum().sbilgi.FCARINO;
+        // The movements of the first product that has any, and the equivalents of the first that has any.
+        ilkiOdakla([carino](TServerMethods1Client& p, int stokno) { return p.StokHareketVer(carino, stokno).rowCount(); });
         form.findChild<StokSekmesi*>()->StokHareketleri1->trigger();
+        ilkiOdakla([carino](TServerMethods1Client& p, int stokno) { return p.MuadillerVer(carino, stokno).rowCount(); });
+        form.findChild<StokSekmesi*>()->Muadiller1->trigger();
+        // A product out of stock, with its note.
+        const kit::Table& stok = form.findChild<StokSekmesi*>()->stok;
+        for (int r = 0; r < stok.rowCount(); ++r)
+            if (stok.integer(r, stok.fieldIndex(QStringLiteral("DURUM"))) == 0) {
+                grid->setFocusedRecord(r);
+                form.findChild<StokSekmesi*>()->cxGrid1DBTableView1DblClick();
+                break;
+            }
         grid->setFocusedRowIndex(1);
         form.findChild<StokSekmesi*>()->cxGrid1DBTableView1DblClick();
         grid->setFocusedRowIndex(2);
@@ -409,8 +464,20 @@ int main(int argc, char** argv)
     // An order's details and all ordered lines, from the previous orders.
     tabs->setCurrentWidget(parca<QWidget>(form, "sonceki"));
     wait(800);
-    form.findChild<OncekiSekmesi*>()->cxGrid3->setFocusedRowIndex(0);
-    form.findChild<OncekiSekmesi*>()->S1->trigger();
+    {
+        // A shipped order when there is one: its details show the cargo company and tracking number.
+        OncekiSekmesi& o = *form.findChild<OncekiSekmesi*>();
+        o.cxGrid3->setFocusedRowIndex(0);
+        for (int r = 0; r < o.cxGrid3->viewRowCount(); ++r)
+            if (!o.cxGrid3->cellText(r, QStringLiteral("KARGOTAKIPNO")).isEmpty()) {
+                o.cxGrid3->setFocusedRowIndex(r);
+                break;
+            }
+        o.S1->trigger();
+        o.KargoTakip1->trigger();
+        o.TekrarSiparis1->trigger();
+        o.cxGrid3->setFocusedRowIndex(0);
+    }
     form.findChild<OncekiSekmesi*>()->T1->trigger();
 
     // The balances as a dialog, and the two change dialogs of a balance line, from the balances tab.
@@ -484,6 +551,18 @@ int main(int argc, char** argv)
         hizliListe = satirlar.join(u'\n');
         parca<QAction>(form, "HizliSiparis")->trigger();
     }
+
+    // The basket sent: the previous orders come up on the new order.
+    sonGonderim = true;
+    tabs->setCurrentWidget(parca<QWidget>(form, "ssepet"));
+    wait(800);
+    form.findChild<SepetSekmesi*>()->Button4->click();
+    form.findChild<SepetSekmesi*>()->Button1->click();
+    wait(1200);
+    if (gonderildi)
+        save(&form, QStringLiteral("sekme-sonceki-yeni-siparis"));
+    sonGonderim = false;
+    tabs->setCurrentWidget(parca<QWidget>(form, "sstoklistesi"));
 
     // The general menu's two forms, met as a user opens them.
     parca<QAction>(form, "M1")->trigger();

@@ -467,6 +467,49 @@ TEST_F(GridTest, FocusAndTableCursorFollowEachOther)
     menu.close();
 }
 
+TEST_F(GridTest, EmptyTextIsWrittenInTheMiddleOnlyWhileNoRowIsShown)
+{
+    const QString text = QStringLiteral("Sonuç bulunamadı");
+    QWidget* area = grid.view()->viewport();
+    auto shot = [area] {
+        QCoreApplication::processEvents();
+        return area->grab().toImage();
+    };
+    // The pixels two pictures of the area differ in.
+    auto difference = [](const QImage& a, const QImage& b) {
+        QRect r;
+        for (int y = 0; y < a.height(); ++y)
+            for (int x = 0; x < a.width(); ++x)
+                if (a.pixel(x, y) != b.pixel(x, y))
+                    r |= QRect(x, y, 1, 1);
+        return r;
+    };
+
+    const QImage withRows = shot();
+    grid.setEmptyText(text);
+    EXPECT_EQ(grid.property("emptyText").toString(), text);
+    EXPECT_TRUE(difference(shot(), withRows).isNull()) << "rows shown: nothing written over them";
+
+    table.emptyTable();
+    const QImage written = shot();
+    grid.setEmptyText({});
+    const QImage blank = shot();
+    const QRect ink = difference(written, blank);
+    ASSERT_FALSE(ink.isNull()) << "no row: the text is written";
+    EXPECT_NEAR(ink.center().x(), area->width() / 2, 3);
+    EXPECT_NEAR(ink.center().y(), area->height() / 2, 3);
+    const int satir = QFontMetrics(grid.gridStyle().font).horizontalAdvance(text);
+    EXPECT_GE(ink.width(), satir) << "the whole line, at least as large as the cells' text";
+    EXPECT_LT(ink.width(), 2 * satir) << "once";
+
+    // Rows again: the text stays set but is not written.
+    grid.setEmptyText(text);
+    table.loadPacket(wireTable(packet()));
+    const QImage reloaded = shot();
+    grid.setEmptyText({});
+    EXPECT_TRUE(difference(reloaded, shot()).isNull());
+}
+
 TEST_F(GridTest, HeaderClickSortsUnlessSortingIsOff)
 {
     const int barkod = grid.columnIndex(QStringLiteral("BARKOD"));

@@ -1,6 +1,6 @@
 // The rules the windows call, without a window: the statement's running balance and row types, the
 // payment page's address, hexadecimal pictures, the jump rule, the search box's letters and the
-// totals of order lines.
+// totals of order lines and the report of a reorder.
 #include "core/akis.h"
 #include "core/arama.h"
 #include "core/atlama.h"
@@ -8,6 +8,7 @@
 #include "core/odeme.h"
 #include "core/onaltilik.h"
 #include "core/table.h"
+#include "core/tekrarsiparis.h"
 #include "core/toplamlar.h"
 
 #include <QBuffer>
@@ -214,3 +215,60 @@ TEST(SepetToplamlari, OnlySelectedLinesEachPartialSumRounded)
 }
 
 } // namespace
+
+namespace {
+
+struct TekrarSatiri {
+    int eklendi;
+    const char* barkod;
+    const char* adi;
+};
+
+void tekrarSatirlari(kit::Table& t, const std::vector<TekrarSatiri>& rows)
+{
+    t.create({{QStringLiteral("STOKNO"), kit::FieldType::Integer},
+              {QStringLiteral("BARKOD"), kit::FieldType::Text, 50},
+              {QStringLiteral("STOKADI"), kit::FieldType::Text, 100},
+              {QStringLiteral("MIKTAR"), kit::FieldType::Float},
+              {QStringLiteral("EKLENDI"), kit::FieldType::Integer}});
+    int stokno = 0;
+    for (const TekrarSatiri& r : rows) {
+        t.append();
+        t.field(0).setValue(++stokno);
+        t.field(1).setValue(QString::fromUtf8(r.barkod));
+        t.field(2).setValue(QString::fromUtf8(r.adi));
+        t.field(3).setValue(2.0);
+        t.field(4).setValue(r.eklendi);
+        t.post();
+    }
+}
+
+} // namespace
+
+TEST(TekrarSiparis, CountsWhatWentInAndNamesWhatIsNoLongerSold)
+{
+    struct Case {
+        const char* name;
+        std::vector<TekrarSatiri> rows;
+        const char* mesaj;
+    };
+    const Case cases[] = {
+        {"all in", {{1, "FRE-1", "Fren Balatası"}, {1, "YAG-2", "Yağ Filtresi"}}, "2 satır bugünkü fiyatlarla sepete eklendi."},
+        {"some left out",
+         {{1, "FRE-1", "Fren Balatası"}, {0, " ESK-9 ", " Eski Ürün "}, {1, "YAG-2", "Yağ Filtresi"}, {0, "ESK-8", "Çıkan Parça"}},
+         "2 satır bugünkü fiyatlarla sepete eklendi.\n\nArtık satılmayan ürünler eklenmedi:\nESK-9 - Eski Ürün\nESK-8 - Çıkan Parça"},
+        {"none left", {{0, "ESK-9", "Eski Ürün"}}, "Sepete satır eklenmedi.\n\nArtık satılmayan ürünler eklenmedi:\nESK-9 - Eski Ürün"},
+        {"no lines", {}, "Bu siparişte sepete eklenecek satır bulunamadı."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        kit::Table t;
+        tekrarSatirlari(t, c.rows);
+        EXPECT_EQ(TekrarSiparisMesaji(TekrarSiparisOku(t)).toStdString(), c.mesaj);
+    }
+
+    // An answer that is not a reorder's is refused, not read as an empty order.
+    kit::Table yanlis;
+    yanlis.create({{QStringLiteral("BARKOD"), kit::FieldType::Text, 50}});
+    EXPECT_THROW(TekrarSiparisOku(yanlis), kit::DataError);
+}

@@ -252,6 +252,14 @@ void Grid::applyStyle()
 
 Table* Grid::table() const { return model_->table(); }
 
+void Grid::setEmptyText(const QString& text)
+{
+    if (text == emptyText_)
+        return;
+    emptyText_ = text;
+    view_->viewport()->update();
+}
+
 void Grid::setDataSource(DataSource* ds)
 {
     source_ = ds;

@@ -27,6 +27,7 @@ class GridDelegate;
 
 class Grid : public QWidget {
     Q_OBJECT
+    Q_PROPERTY(QString emptyText READ emptyText WRITE setEmptyText)
 public:
     explicit Grid(QWidget* parent = nullptr);
     ~Grid() override;
@@ -121,6 +122,11 @@ public:
     // up the difference, and beyond that the grid scrolls sideways.
     int valueWidth(int column) const;
 
+    // A line written in the middle of the rows' area while the grid shows no row (a search that found
+    // nothing); empty: nothing is written.
+    void setEmptyText(const QString& text);
+    QString emptyText() const { return emptyText_; }
+
     void setPopupMenu(QMenu* menu) { popup_ = menu; }
     QMenu* popupMenu() const { return popup_; }
 
@@ -169,6 +175,7 @@ private:
     DataSource* source_ = nullptr;
     std::unique_ptr<Table> unbound_;
     QPointer<QMenu> popup_;
+    QString emptyText_;
     int updateLock_ = 0;
     bool syncing_ = false;
     int lastRecord_ = -2;

@@ -91,9 +91,25 @@ void GridView::paintEvent(QPaintEvent* e)
 {
     QTableView::paintEvent(e);
     GridModel* m = grid_->model();
+    const GridStyle& st = grid_->gridStyle();
+    if (m->rowCount() == 0 && !grid_->emptyText().isEmpty()) {
+        QPainter p(viewport());
+        // Larger than the cells, so the empty area reads as a message rather than a row.
+        QFont f = st.font;
+        f.setItalic(true);
+        if (f.pixelSize() > 0)
+            f.setPixelSize(f.pixelSize() * 5 / 4);
+        else
+            f.setPointSizeF(f.pointSizeF() * 1.25);
+        p.setFont(f);
+        QColor ink = st.text;
+        ink.setAlpha(160);
+        p.setPen(ink);
+        p.drawText(viewport()->rect().adjusted(8, 8, -8, -8), Qt::AlignCenter | Qt::TextWordWrap, grid_->emptyText());
+        return;
+    }
     if (m->groupColumns().empty() || m->rowCount() == 0)
         return;
-    const GridStyle& st = grid_->gridStyle();
     QPainter p(viewport());
     int first = rowAt(e->rect().top());
     int last = rowAt(e->rect().bottom());
