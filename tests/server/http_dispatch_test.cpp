@@ -65,7 +65,7 @@ std::string HttpDispatch::key;
 TEST(DispatcherTable, HoldsEveryCalledOperationWithItsInputs)
 {
     const srv::Dispatcher d;
-    EXPECT_EQ(d.operations().size(), 50u);
+    EXPECT_EQ(d.operations().size(), 54u);
     using K = ops::Kind;
     struct Case {
         const char* op;
@@ -82,6 +82,10 @@ TEST(DispatcherTable, HoldsEveryCalledOperationWithItsInputs)
         {"MailGonserCariNormal", std::vector<K>(17, K::Text)},
         {"MailGonserCari", std::vector<K>(16, K::Text)},
         {"MobilCariBilgisiGetir", {K::Integer, K::Text}},
+        {"HizliSiparisCoz", {K::Integer, K::Text}},
+        {"HizliSepeteEkle", {K::Integer, K::Text}},
+        {"TekrarSiparisVer", {K::Integer, K::Integer}},
+        {"MuadillerVer", {K::Integer, K::Integer}},
     };
     for (const auto& c : cases) {
         const srv::Operation* op = d.find(c.op);
