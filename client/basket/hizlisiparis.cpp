@@ -66,8 +66,7 @@ QString durumYazisi(THizliSiparis::Durum d, const hizli::GirisSatiri& s)
 {
     switch (d) {
     case THizliSiparis::Gecersiz:
-        return s.kod.isEmpty() || s.kod.size() > hizli::kKodUzunlugu ? QStringLiteral("Kod geçersiz")
-                                                                     : QStringLiteral("Miktar geçersiz");
+        return hizli::KodHatasi(s.kod).isEmpty() ? QStringLiteral("Miktar geçersiz") : QStringLiteral("Kod geçersiz");
     case THizliSiparis::Bulunamadi: return QStringLiteral("Bulunamadı");
     case THizliSiparis::Bulundu: return QStringLiteral("Bulundu");
     case THizliSiparis::StokYok: return QStringLiteral("Stok yok");

@@ -3,6 +3,7 @@
 
 #include <QRegularExpression>
 
+#include <algorithm>
 #include <cmath>
 
 namespace hizli {
@@ -166,20 +167,26 @@ std::optional<double> MiktarOku(const QString& yazi, bool* belirsiz)
     return eksi ? -v : v;
 }
 
+QString KodHatasi(const QString& kod)
+{
+    if (kod.isEmpty())
+        return QStringLiteral("Kod yazılmamış");
+    if (kod.size() > kKodUzunlugu)
+        return QStringLiteral("Kod çok uzun (en çok %1 karakter)").arg(kKodUzunlugu);
+    if (std::any_of(kod.cbegin(), kod.cend(), [](QChar c) { return c.category() == QChar::Other_Control; }))
+        return QStringLiteral("Kodda geçersiz karakter var");
+    return {};
+}
+
 GirisSatiri SatirKur(int no, const QString& kod, const QString& miktarYazi)
 {
     GirisSatiri s;
     s.no = no;
     s.kod = kod.simplified();
     s.miktarYazi = miktarYazi.trimmed();
-    if (s.kod.isEmpty()) {
-        s.hata = QStringLiteral("Kod yazılmamış");
+    s.hata = KodHatasi(s.kod);
+    if (!s.gecerli())
         return s;
-    }
-    if (s.kod.size() > kKodUzunlugu) {
-        s.hata = QStringLiteral("Kod çok uzun (en çok %1 karakter)").arg(kKodUzunlugu);
-        return s;
-    }
     if (s.miktarYazi.isEmpty()) {
         s.miktar = 1;
         return s;

@@ -27,6 +27,10 @@ struct GirisSatiri {
 // ambiguous (nullopt, *belirsiz true) rather than guessed. Nothing for a text that is no number.
 std::optional<double> MiktarOku(const QString& yazi, bool* belirsiz = nullptr);
 
+// Why a code (blanks already simplified) cannot be looked up: empty, too long, or holding a control
+// character (a damaged file's NUL would have the server refuse the whole list); empty when it can.
+QString KodHatasi(const QString& kod);
+
 // A line made from a code and the quantity as written (a workbook's two cells or a pasted line's
 // fields): the quantity read and checked (positive), the code checked (not empty, not too long).
 GirisSatiri SatirKur(int no, const QString& kod, const QString& miktarYazi);

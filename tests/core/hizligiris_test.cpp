@@ -79,6 +79,13 @@ TEST(HizliGiris, SatirlarAyrilir)
             EXPECT_DOUBLE_EQ(s[0].miktar, d.miktar);
         }
     }
+    // A control character in a code (a damaged file's NUL) marks that line only; the server would
+    // refuse the whole list for it.
+    const std::vector<GirisSatiri> nul =
+        hizli::MetniCoz(QStringLiteral("ABC") + QChar(0) + QStringLiteral("123\t2\nKOD\t3"));
+    ASSERT_EQ(nul.size(), 2u);
+    EXPECT_EQ(nul[0].hata, u"Kodda geçersiz karakter var");
+    EXPECT_TRUE(nul[1].gecerli());
 }
 
 TEST(HizliGiris, BosSatirlarVeBasliklarAtlanirNumaralarKalir)
