@@ -385,16 +385,13 @@ bool THizliSiparis::coz(kit::Connection& baglanti, int carino)
             return false;
         kit::Table cevap;
         cevap.loadPacket(cagri->HizliSiparisCoz(carino, hizli::KodlariYaz(kodlar)));
-        const int cSatir = cevap.fieldIndex(QStringLiteral("SATIR")), cSonuc = cevap.fieldIndex(QStringLiteral("SONUC")),
-                  cStok = cevap.fieldIndex(QStringLiteral("STOK_STOKNO")),
-                  cBarkod = cevap.fieldIndex(QStringLiteral("BARKOD")), cAdi = cevap.fieldIndex(QStringLiteral("ADI")),
-                  cMarka = cevap.fieldIndex(QStringLiteral("MARKA")),
-                  cUretici = cevap.fieldIndex(QStringLiteral("URETICI")),
-                  cUrKod = cevap.fieldIndex(QStringLiteral("URETICIKODU")),
-                  cOem = cevap.fieldIndex(QStringLiteral("OEMNO")), cFiyat = cevap.fieldIndex(QStringLiteral("FIYAT")),
-                  cNet = cevap.fieldIndex(QStringLiteral("NETFIYAT")),
-                  cInd = cevap.fieldIndex(QStringLiteral("INDIRIMYAZI")),
-                  cDurum = cevap.fieldIndex(QStringLiteral("DURUM"));
+        // An answer without one of them is no resolution's: fieldByName says so (kit::DataError, reported
+        // after the load) rather than a missing column being read.
+        const auto sutun = [&cevap](const char* ad) { return cevap.fieldByName(QLatin1String(ad)).index(); };
+        const int cSatir = sutun("SATIR"), cSonuc = sutun("SONUC"), cStok = sutun("STOK_STOKNO"),
+                  cBarkod = sutun("BARKOD"), cAdi = sutun("ADI"), cMarka = sutun("MARKA"), cUretici = sutun("URETICI"),
+                  cUrKod = sutun("URETICIKODU"), cOem = sutun("OEMNO"), cFiyat = sutun("FIYAT"),
+                  cNet = sutun("NETFIYAT"), cInd = sutun("INDIRIMYAZI"), cDurum = sutun("DURUM");
         for (int r = 0; r < cevap.rowCount(); ++r) {
             const qint64 i = cevap.integer(r, cSatir);
             if (i < 0 || i >= qint64(satirOf.size()))
