@@ -61,6 +61,7 @@ constexpr SutunTanimi kSatirSutunlari[] = {
 };
 
 const QString kSecinizYazi = QStringLiteral("Birden çok ürün — seçiniz");
+const QString kKontrolEdiliyor = QStringLiteral("Kontrol ediliyor...");
 
 QString durumYazisi(THizliSiparis::Durum d, const hizli::GirisSatiri& s)
 {
@@ -476,11 +477,16 @@ void THizliSiparis::durumlariYaz()
     ekleButonu->setEnabled(!suruyor && guncel && sayilar[Bulundu] + sayilar[StokYok] > 0);
     dosyaButonu->setEnabled(!suruyor);
     if (suruyor) {
-        ozet->setText(QStringLiteral("Kontrol ediliyor..."));
+        ozet->setText(kKontrolEdiliyor);
         return;
     }
-    if (liste.rowCount() == 0)
-        return; // the hint of a file without known captions stays
+    if (liste.rowCount() == 0) {
+        // A check that failed leaves no row and no running note; the hint of a file without known
+        // captions stays.
+        if (ozet->text() == kKontrolEdiliyor)
+            ozet->clear();
+        return;
+    }
     QString s = QStringLiteral("%1 satır: %2 bulundu").arg(liste.rowCount()).arg(sayilar[Bulundu] + sayilar[StokYok]);
     if (sayilar[StokYok])
         s += QStringLiteral(" (%1 stokta yok)").arg(sayilar[StokYok]);

@@ -325,6 +325,17 @@ TEST_F(HizliSiparisTest, SunucuReddederseSepetDegismezSatirlarKalir)
         EXPECT_EQ(d.metin->toPlainText(), liste);
         EXPECT_EQ(hucre(d, 0, "SONUCYAZI"), u"Bulundu");
         EXPECT_TRUE(d.ekleButonu->isEnabled());
+
+        // A check that cannot reach the server says so, keeps the list and leaves no running note.
+        server->stop();
+        const e2e::KisaDenemeAraligi kisa;
+        script.shown.clear();
+        kontrolEt(d);
+        ASSERT_FALSE(script.texts().isEmpty());
+        EXPECT_EQ(script.texts().last(), u"Bağlantı Kurulamıyor Lütfen Tekrar Deneyin ...!");
+        EXPECT_NE(d.ozet->text(), u"Kontrol ediliyor...");
+        EXPECT_EQ(d.metin->toPlainText(), liste);
+        EXPECT_FALSE(d.ekleButonu->isEnabled());
     });
     EXPECT_TRUE(sepet().empty());
 }
