@@ -86,14 +86,19 @@ QString metinTopla(QXmlStreamReader& x)
     return out;
 }
 
-std::optional<QStringList> paylasilanlar(const QByteArray& xml, QString* hata)
+std::optional<QStringList> paylasilanlar(const QByteArray& xml, int enCok, QString* hata)
 {
     QStringList out;
     QXmlStreamReader x(xml);
     while (!x.atEnd()) {
         x.readNext();
-        if (x.isStartElement() && x.name() == u"si")
+        if (x.isStartElement() && x.name() == u"si") {
+            if (out.size() >= enCok) {
+                yaz(hata, QStringLiteral("Dosyada okunamayacak kadar çok metin var."));
+                return std::nullopt;
+            }
             out << metinTopla(x);
+        }
     }
     if (x.hasError()) {
         yaz(hata, kBozukXlsx);
@@ -163,7 +168,7 @@ std::optional<Satirlar> XlsxOku(const QByteArray& veri, QString* hata, Sinirlar 
         const std::optional<QByteArray> xml = a.oku(ortakAdi, hata);
         if (!xml)
             return std::nullopt;
-        std::optional<QStringList> o = paylasilanlar(*xml, hata);
+        std::optional<QStringList> o = paylasilanlar(*xml, s.ortakMetin, hata);
         if (!o)
             return std::nullopt;
         ortak = std::move(*o);

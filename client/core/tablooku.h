@@ -16,6 +16,8 @@ struct Sinirlar {
     qint64 dosyaBoyutu = 32 * 1024 * 1024; // the file as it is on disk
     int satir = 5000;                      // rows holding something
     int sutun = 100;                       // columns read; cells beyond them are ignored
+    int ortakMetin = 1000000;              // a workbook's shared texts: empty ones cost a few bytes
+                                           // of the file each and far more once read
 };
 
 // Rows of cells in sheet order; a row's cells placed by their column (empty texts between). Empty

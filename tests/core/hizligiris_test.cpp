@@ -284,6 +284,8 @@ TEST(TabloOku, BozukVeSaldirganDosyalarTurkceHataVerir)
     };
     tablo::Sinirlar az;
     az.satir = 20;
+    tablo::Sinirlar azMetin;
+    azMetin.ortakMetin = 2;
     const K durumlar[] = {
         {"bos", QByteArray(), {}, "Dosya bozuk"},
         {"zip degil", QByteArray("PK\x03\x04 this is no archive at all, not even close ......"), {}, "Dosya bozuk"},
@@ -296,6 +298,7 @@ TEST(TabloOku, BozukVeSaldirganDosyalarTurkceHataVerir)
         {"hucre adresi", kitap("<worksheet><sheetData><row><c r=\"ABCD1\"><v>1</v></c></row></sheetData></worksheet>"),
          {}, "Dosya bozuk"},
         {"cok satir", kitap(cokSatir), az, "Dosyada 20 satırdan fazla"},
+        {"cok ortak metin", kitap(sayfa, "<sst><si><t>A</t></si><si/><si/></sst>"), azMetin, "Dosyada okunamayacak kadar çok metin"},
     };
     for (const K& k : durumlar) {
         SCOPED_TRACE(k.ad);
